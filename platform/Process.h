@@ -1,0 +1,60 @@
+// Starting programs on the machine from Windows command lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Result.h"
+
+namespace orla {
+
+// Splits a command line with the Windows rules (quotes, backslashes before quotes, doubled quotes).
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Finds the program of a command line: an absolute Windows path, or a bare name searched in the system
+// folder and then the current folder, trying .exe, .com, .cmd, .bat. Returns the Windows path.
+Result<std::string> FindProgram(std::string_view program);
+
+struct ProcessOptions {
+    bool hidden = true;             // show state; kept for the UI back end, nothing to show here
+    int stdoutFd = -1;              // -1: inherit; otherwise the child's standard output
+    int stderrFd = -1;              // -1: inherit; otherwise the child's standard error
+    std::string currentFolder;      // Windows path; empty: the caller's
+};
+
+struct ProcessHandle {
+    int pid = -1;
+};
+
+// Starts the command line the way the Windows loader would: the program found by FindProgram gets the
+// split arguments, the machine's environment, ORLA_MACHINE and ORLA_CMDLINE (the raw line). A .cmd or
+// .bat program runs through "%SystemRoot%\System32\cmd.exe /c". Fails when the program cannot be found
+// or started.
+Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOptions& options = {});
+
+// Waits for the process to end and returns its exit code.
+int WaitProcess(ProcessHandle process);
+
+// Starts the command line and waits for it; returns the exit code.
+Result<int> RunProcess(std::string_view commandLine, const ProcessOptions& options = {});
+
+// Shell execution with the fixed associations (.cmd/.bat through cmd.exe /c, .vbs through cscript.exe,
+// .msi through msiexec.exe /package); any other file starts as a program. Waits for the started process.
+Result<int> ShellExecuteAndWait(std::string_view file, std::string_view parameters, bool hidden);
+
+// A pipe whose ends are closed on exec unless handed to a child through ProcessOptions.
+struct Pipe {
+    int readFd = -1;
+    int writeFd = -1;
+};
+Result<Pipe> CreatePipe();
+
+// The raw command line of this process as its starter wrote it (ORLA_CMDLINE), or argv joined with the
+// Windows quoting rules when the process was started from a host shell.
+std::string OwnCommandLine(int argc, char** argv);
+
+// The Windows path of the running program's file (the executable mapped back through the drive table).
+std::string ModuleFileName();
+
+}  // namespace orla

@@ -1,0 +1,189 @@
+#include "tests/support/TestSupport.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/IniFile.h"
+
+extern char** environ;
+
+namespace orla::test {
+
+TempDir::TempDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "orla-test-XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = templ;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path BinDir() {
+    const char* bin = std::getenv("ORLA_BIN");
+    return bin ? std::filesystem::path(bin) : std::filesystem::current_path();
+}
+
+ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& options) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        auto eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [k, v] : options.env) env[k] = v;
+    std::vector<std::string> envStrings;
+    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+    std::vector<char*> envp, args;
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopy = argv;
+    for (auto& s : argCopy) args.push_back(s.data());
+    args.push_back(nullptr);
+
+    int outPipe[2], errPipe[2], inPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC) || pipe2(inPipe, O_CLOEXEC))
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.input) {
+        posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    close(inPipe[0]);
+    ToolResult result;
+    if (rc != 0) {
+        close(outPipe[0]);
+        close(errPipe[0]);
+        close(inPipe[1]);
+        result.err = "cannot start " + argv[0];
+        return result;
+    }
+    if (options.input) {
+        const std::string& in = *options.input;
+        size_t done = 0;
+        while (done < in.size()) {
+            ssize_t n = write(inPipe[1], in.data() + done, in.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+    }
+    close(inPipe[1]);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[65536];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            } else {
+                sinks[i]->append(buffer, static_cast<size_t>(n));
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+ToolResult RunBuilt(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+    std::vector<std::string> argv{(BinDir() / program).string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunHost(argv, options);
+}
+
+ScopedMachine::ScopedMachine(const std::filesystem::path& folder) {
+    if (const char* old = std::getenv("ORLA_MACHINE")) old_ = old;
+    setenv("ORLA_MACHINE", folder.c_str(), 1);
+}
+
+ScopedMachine::~ScopedMachine() {
+    if (old_)
+        setenv("ORLA_MACHINE", old_->c_str(), 1);
+    else
+        unsetenv("ORLA_MACHINE");
+}
+
+TestMachine::TestMachine(const std::string& layout, const std::vector<std::string>& extra) {
+    folder_ = dir_.path() / "machine";
+    std::vector<std::string> args{"create", folder_.string(), "--layout", layout};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ToolResult made = RunBuilt("orla-machine", args);
+    if (made.exitCode != 0) throw std::runtime_error("orla-machine create failed: " + made.err);
+}
+
+std::filesystem::path TestMachine::Drive(char letter) const {
+    IniFile ini = IniFile::Parse(ReadFile(folder_ / "machine.ini"));
+    std::string section = std::string("drive.") + letter;
+    auto path = ini.Get(section, "path");
+    if (!path) throw std::runtime_error("machine has no drive " + section);
+    return folder_ / *path;
+}
+
+void TestMachine::Set(const std::string& assignment) const {
+    ToolResult r = RunBuilt("orla-machine", {"set", folder_.string(), assignment});
+    if (r.exitCode != 0) throw std::runtime_error("orla-machine set failed: " + r.err);
+}
+
+ToolResult TestMachine::Run(const std::string& commandLine, const std::string& cwd) const {
+    std::vector<std::string> args{"run", folder_.string()};
+    if (!cwd.empty()) {
+        args.push_back("--cwd");
+        args.push_back(cwd);
+    }
+    args.push_back("--");
+    args.push_back(commandLine);
+    return RunBuilt("orla-machine", args);
+}
+
+void TestMachine::Install(const std::string& program, const std::string& windowsPath) const {
+    ToolResult r = RunBuilt("orla-machine", {"install", folder_.string(), program, windowsPath});
+    if (r.exitCode != 0) throw std::runtime_error("orla-machine install failed: " + r.err);
+}
+
+std::string TestMachine::Events() const {
+    std::error_code ec;
+    if (!std::filesystem::exists(folder_ / "events.log", ec)) return {};
+    return ReadFile(folder_ / "events.log");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+}  // namespace orla::test
