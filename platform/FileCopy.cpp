@@ -1,0 +1,113 @@
+// The progress-reporting file copy: kernel-side transfer in large chunks, holes kept as holes.
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "Files.h"
+#include "Paths.h"
+
+namespace orla {
+
+namespace {
+
+constexpr std::uint64_t kChunk = 16ull << 20;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Moves bytes [offset, offset+length) from in to out at the same offset; false with errno on failure.
+bool CopyRange(int in, int out, std::uint64_t offset, std::uint64_t length) {
+    static thread_local bool kernelCopyWorks = true;
+    while (length > 0) {
+        const size_t want = static_cast<size_t>(std::min(length, kChunk));
+        ssize_t n = -1;
+        if (kernelCopyWorks) {
+            loff_t inOff = static_cast<loff_t>(offset), outOff = static_cast<loff_t>(offset);
+            n = ::copy_file_range(in, &inOff, out, &outOff, want, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                kernelCopyWorks = false;
+            }
+        }
+        if (!kernelCopyWorks) {
+            if (::lseek(out, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+            off_t inOff = static_cast<off_t>(offset);
+            n = ::sendfile(out, in, &inOff, want);
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;  // the source ended early: it shrank while being copied
+            return false;
+        }
+        offset += static_cast<std::uint64_t>(n);
+        length -= static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+Status CopyContent(int in, int out, std::uint64_t size, std::string_view from, const CopyProgress& progress) {
+    if (::ftruncate(out, static_cast<off_t>(size)) != 0) return Error{"cannot size " + std::string(from), errno};
+    std::uint64_t position = 0;
+    while (position < size) {
+        // Only data regions are transferred; a hole in the source stays a hole in the copy.
+        off_t data = ::lseek(in, static_cast<off_t>(position), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // nothing but a hole up to the end
+            data = static_cast<off_t>(position);
+        }
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || static_cast<std::uint64_t>(hole) > size) hole = static_cast<off_t>(size);
+        if (static_cast<std::uint64_t>(data) > position) {
+            position = static_cast<std::uint64_t>(data);
+            if (progress) progress(position, size);
+        }
+        while (position < static_cast<std::uint64_t>(hole)) {
+            const std::uint64_t step = std::min<std::uint64_t>(kChunk, static_cast<std::uint64_t>(hole) - position);
+            if (!CopyRange(in, out, position, step))
+                return Error{"cannot copy " + std::string(from) + ": " + std::strerror(errno), errno};
+            position += step;
+            if (progress) progress(position, size);
+        }
+    }
+    if (position < size && progress) progress(size, size);
+    return Ok();
+}
+
+}  // namespace
+
+Status CopyFileWithProgress(std::string_view from, std::string_view to, const CopyProgress& progress,
+                            bool failIfExists) {
+    auto source = ResolvePath(from);
+    if (!source) return source.error();
+    auto target = ResolvePath(to);
+    if (!target) return target.error();
+    Fd in(::open(source->c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return Error{"cannot open " + std::string(from) + ": " + std::strerror(errno), errno};
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Error{"not a file: " + std::string(from), EISDIR};
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+    Fd out(::open(target->c_str(), flags, 0644));
+    if (out.get() < 0) return Error{"cannot create " + std::string(to) + ": " + std::strerror(errno), errno};
+    Status copied = CopyContent(in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), from, progress);
+    if (!copied) ::unlink(target->c_str());  // a half-written copy must not block the retry
+    return copied;
+}
+
+}  // namespace orla
