@@ -1,0 +1,318 @@
+#include "Process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "Environment.h"
+#include "Files.h"
+#include "IniFile.h"
+#include "Machine.h"
+#include "Paths.h"
+
+extern char** environ;
+
+namespace orla {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The last component of a Windows path.
+std::string_view BaseName(std::string_view path) {
+    const size_t slash = path.find_last_of("\\/:");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The extension of the last component, upper case with its dot (".CMD"), or empty.
+std::string UpperExtension(std::string_view path) {
+    const std::string_view name = BaseName(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : ToUpperAscii(name.substr(dot));
+}
+
+bool IsAbsolute(std::string_view path) {
+    return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+}
+
+bool IsProgramFile(const std::string& path) { return PathExists(path) && !IsFolder(path); }
+
+// The path itself when it names an extension, else the path with each program extension in turn.
+std::vector<std::string> Candidates(const std::string& path) {
+    if (!UpperExtension(path).empty()) return {path};
+    std::vector<std::string> out;
+    for (const char* extension : {".exe", ".com", ".cmd", ".bat"}) out.push_back(path + extension);
+    return out;
+}
+
+std::string JoinFolder(const std::string& folder, std::string_view name) {
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + std::string(name);
+    return folder + "\\" + std::string(name);
+}
+
+std::string QuoteIfBlank(std::string_view text) {
+    if (text.find_first_of(" \t") == std::string_view::npos) return std::string(text);
+    return "\"" + std::string(text) + "\"";
+}
+
+bool IsBatchFile(std::string_view path) {
+    const std::string extension = UpperExtension(path);
+    return extension == ".CMD" || extension == ".BAT";
+}
+
+// The child's environment: this process's, then the machine's [env] entries it does not already have,
+// and ORLA_CMDLINE holding the raw command line.
+std::vector<std::string> ChildEnvironment(std::string_view commandLine) {
+    std::vector<std::string> entries;
+    std::vector<std::string> names;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view text(*entry);
+        const size_t eq = text.find('=');
+        if (eq == std::string_view::npos) continue;
+        names.emplace_back(text.substr(0, eq));
+        if (names.back() != "ORLA_CMDLINE") entries.emplace_back(text);
+    }
+    names.emplace_back("ORLA_CMDLINE");
+    const MachineState machine = LoadMachine();
+    for (const IniFile::Section& section : machine.ini.Sections()) {
+        if (!EqualsNoCase(section.name, "env")) continue;
+        for (const IniFile::Entry& entry : section.entries) {
+            if (entry.key.empty()) continue;
+            bool present = false;
+            for (const std::string& name : names) present = present || EqualsNoCase(name, entry.key);
+            if (present) continue;
+            names.push_back(entry.key);
+            entries.push_back(entry.key + "=" + entry.value);
+        }
+    }
+    entries.push_back("ORLA_CMDLINE=" + std::string(commandLine));
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (std::string& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view line) {
+    std::vector<std::string> args;
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n && IsBlank(line[i])) ++i;
+    if (i == n) return args;
+
+    // The program token: quotes group, backslashes are plain characters (a path may end in one).
+    std::string program;
+    bool quoted = false;
+    for (; i < n && (quoted || !IsBlank(line[i])); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else
+            program += line[i];
+    }
+    args.push_back(std::move(program));
+
+    while (true) {
+        while (i < n && IsBlank(line[i])) ++i;
+        if (i == n) break;
+        std::string arg;
+        quoted = false;
+        while (i < n && (quoted || !IsBlank(line[i]))) {
+            const char c = line[i];
+            if (c == '\\') {
+                size_t count = 0;
+                while (i < n && line[i] == '\\') {
+                    ++count;
+                    ++i;
+                }
+                if (i < n && line[i] == '"') {
+                    // 2n backslashes and a quote: n backslashes, the quote delimits; 2n+1: n and a literal quote.
+                    arg.append(count / 2, '\\');
+                    if (count % 2 == 1) {
+                        arg += '"';
+                        ++i;
+                    }
+                } else {
+                    arg.append(count, '\\');
+                }
+            } else if (c == '"') {
+                if (quoted && i + 1 < n && line[i + 1] == '"') {
+                    arg += '"';  // a doubled quote inside quotes is one literal quote
+                    i += 2;
+                } else {
+                    quoted = !quoted;
+                    ++i;
+                }
+            } else {
+                arg += c;
+                ++i;
+            }
+        }
+        args.push_back(std::move(arg));
+    }
+    return args;
+}
+
+Result<std::string> FindProgram(std::string_view program) {
+    if (program.empty()) return Error{"No program named in an empty command line.", ENOENT};
+    const std::string name(program);
+    std::vector<std::string> folders;
+    if (IsAbsolute(name)) {
+        folders.push_back({});
+    } else if (name.find_first_of("\\/") != std::string::npos) {
+        folders.push_back(CurrentFolder());  // a relative path names a file below the current folder
+    } else {
+        folders.push_back(SystemFolder());
+        folders.push_back(CurrentFolder());
+    }
+    for (const std::string& folder : folders) {
+        for (const std::string& candidate : Candidates(folder.empty() ? name : JoinFolder(folder, name)))
+            if (IsProgramFile(candidate)) return candidate;
+    }
+    return Error{"'" + name + "' is not a program on this machine (looked in " +
+                     (IsAbsolute(name) ? std::string("its own folder") : SystemFolder() + " and the current folder") +
+                     ").",
+                 ENOENT};
+}
+
+Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOptions& options) {
+    std::vector<std::string> args = SplitCommandLine(commandLine);
+    if (args.empty()) return Error{"Nothing to start: the command line is empty.", ENOENT};
+    Result<std::string> program = FindProgram(args[0]);
+    if (!program) return program.error();
+
+    std::string rawLine(commandLine);
+    if (IsBatchFile(*program)) {
+        // Batch files are not programs: the command interpreter carries them out.
+        rawLine = JoinFolder(SystemFolder(), "cmd.exe") + " /c " + rawLine;
+        args = SplitCommandLine(rawLine);
+        program = FindProgram(args[0]);
+        if (!program) return program.error();
+    }
+    Result<std::filesystem::path> host = ResolvePath(*program);
+    if (!host) return host.error();
+    args[0] = host->string();
+
+    std::string folder;
+    if (!options.currentFolder.empty()) {
+        Result<std::filesystem::path> resolved = ResolvePath(options.currentFolder);
+        if (!resolved || !IsFolder(options.currentFolder))
+            return Error{"The folder '" + options.currentFolder + "' to start '" + *program + "' in does not exist.",
+                         ENOENT};
+        folder = resolved->string();
+    }
+
+    std::vector<std::string> environment = ChildEnvironment(rawLine);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(environment);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, 1);
+    if (options.stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stderrFd, 2);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    // posix_spawn reports a failed exec or chdir of the child as its own result.
+    const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return Error{"Cannot start '" + *program + "': " + std::strerror(rc), rc};
+    return ProcessHandle{pid};
+}
+
+int WaitProcess(ProcessHandle process) {
+    int status = 0;
+    while (::waitpid(process.pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + WTERMSIG(status);
+}
+
+Result<int> RunProcess(std::string_view commandLine, const ProcessOptions& options) {
+    Result<ProcessHandle> started = StartProcess(commandLine, options);
+    if (!started) return started.error();
+    return WaitProcess(*started);
+}
+
+Result<int> ShellExecuteAndWait(std::string_view file, std::string_view parameters, bool hidden) {
+    const std::string extension = UpperExtension(file);
+    std::string association;
+    if (extension == ".CMD" || extension == ".BAT")
+        association = "cmd.exe /c";
+    else if (extension == ".VBS")
+        association = "cscript.exe";
+    else if (extension == ".MSI")
+        association = "msiexec.exe /package";
+
+    std::string commandLine;
+    if (association.empty()) {
+        Result<std::string> program = FindProgram(file);
+        if (!program) return program.error();
+        commandLine = QuoteIfBlank(*program);
+    } else {
+        if (!IsProgramFile(std::string(file)))
+            return Error{"The file '" + std::string(file) + "' does not exist.", ENOENT};
+        // As the associations write it: the document quoted, its parameters after it.
+        commandLine = JoinFolder(SystemFolder(), association) + " \"" + std::string(file) + "\"";
+    }
+    if (!parameters.empty()) commandLine += " " + std::string(parameters);
+    ProcessOptions options;
+    options.hidden = hidden;
+    return RunProcess(commandLine, options);
+}
+
+Result<Pipe> CreatePipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return Error{std::string("Cannot create a pipe: ") + std::strerror(errno), errno};
+    return Pipe{fds[0], fds[1]};
+}
+
+std::string OwnCommandLine(int argc, char** argv) {
+    if (const char* line = std::getenv("ORLA_CMDLINE")) return line;
+    std::string out;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i > 0) out += ' ';
+        if (i == 0) {
+            out += QuoteIfBlank(arg);  // the program token takes no backslash escapes
+            continue;
+        }
+        if (!arg.empty() && arg.find_first_of(" \t\"") == std::string_view::npos) {
+            out += arg;
+            continue;
+        }
+        out += '"';
+        size_t backslashes = 0;
+        for (char c : arg) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            // Backslashes before a quote are doubled, and the quote gets one of its own.
+            out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+            backslashes = 0;
+            out += c;
+        }
+        out.append(backslashes * 2, '\\');  // before the closing quote
+        out += '"';
+    }
+    return out;
+}
+
+std::string ModuleFileName() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ToWindowsPath(self);
+}
+
+}  // namespace orla
