@@ -1,0 +1,162 @@
+// The command manager: phases run on the caller's thread or a worker, and what they post.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/wizardlib/CommandMachine.h"
+#include "wizardlib/OrlaCmdManager.h"
+
+namespace orla {
+namespace {
+
+using test::CommandMachineTest;
+using test::WriteFile;
+
+class CmdManagerTest : public CommandMachineTest {
+protected:
+    static OrlaCmdManagerOptions Options(bool creator = false, const char* folder = kProgramFolder) {
+        return OrlaCmdManagerOptions{creator, folder};
+    }
+    static std::unique_ptr<OrlaCommand> Emit(int phase, const std::string& parameters) {
+        return std::make_unique<OrlaCommand>(phase, kEmit, parameters);
+    }
+};
+
+TEST_F(CmdManagerTest, AThreeCommandPhasePostsTextOutputAndPhaseLineForEachThenItsEnd) {
+    MessageRecorder owner;
+    {
+        OrlaCmdManager manager(&owner, Options());
+        manager.SetPhaseId(5207);
+        manager.AddCommand(Emit(5207, R"(one\n)"));
+        manager.AddCommand(std::make_unique<OrlaCommand>(5207, kEmit));
+        manager.AddCommand(Emit(5207, R"(three\r\nthree\x20b\r\n)"));
+        manager.StartPhase();
+    }  // the manager waits for its worker
+    EXPECT_EQ(Describe(owner.Messages()),
+              (std::vector<std::string>{
+                  R"(LOG 0 X:\Tools\Emit.exe one\n)", "LOG 5207 one\r\n", "LOG 0 Vantor Phase 5207",
+                  R"(LOG 0 X:\Tools\Emit.exe )", "LOG 0 Vantor Phase 5207",
+                  R"(LOG 0 X:\Tools\Emit.exe three\r\nthree\x20b\r\n)", "LOG 5207 three\r\n", "LOG 5207 \r\n",
+                  "LOG 5207 three b\r\n", "LOG 5207 \r\n", "LOG 0 Vantor Phase 5207", "DONE 5207"}));
+}
+
+TEST_F(CmdManagerTest, RunCommandsRunsOnTheCallersThreadWithTheCurrentPhaseIdInThePhaseLine) {
+    MessageRecorder owner;
+    OrlaCmdManager manager(&owner, Options());
+    manager.SetPhaseId(5208);
+    manager.AddCommand(Emit(5207, R"(out\n)"));
+    manager.RunCommands();
+    // Returned means done: everything is posted, and no phase end for a phase run in place.
+    EXPECT_EQ(Describe(owner.Messages()),
+              (std::vector<std::string>{R"(LOG 0 X:\Tools\Emit.exe out\n)", "LOG 5207 out\r\n",
+                                        "LOG 0 Vantor Phase 5208"}));
+    owner.Clear();
+    manager.RunCommands();  // the queue was emptied
+    EXPECT_TRUE(owner.Messages().empty());
+}
+
+TEST_F(CmdManagerTest, AnEmptyPhaseOnAWorkerStillEnds) {
+    MessageRecorder owner;
+    {
+        OrlaCmdManager manager(&owner, Options());
+        manager.SetPhaseId(5214);
+        manager.StartPhase();
+    }
+    EXPECT_EQ(Describe(owner.Messages()), std::vector<std::string>{"DONE 5214"});
+}
+
+TEST_F(CmdManagerTest, PhasesStartedOneAfterAnotherEachEnd) {
+    MessageRecorder owner;
+    {
+        OrlaCmdManager manager(&owner, Options());
+        manager.SetPhaseId(5207);
+        manager.AddCommand(Emit(5207, R"(a\n)"));
+        manager.StartPhase();
+        manager.SetPhaseId(5208);  // as the flow does after the first phase's end
+        manager.StartPhase();
+    }
+    const std::vector<std::string> described = Describe(owner.Messages());
+    ASSERT_FALSE(described.empty());
+    EXPECT_EQ(described.back(), "DONE 5208");
+    EXPECT_EQ(std::count(described.begin(), described.end(), "DONE 5207") +
+                  std::count(described.begin(), described.end(), "DONE 5208"),
+              2);
+}
+
+TEST_F(CmdManagerTest, WithoutOwnerCommandsRunAndNothingIsPosted) {
+    WriteFile(Host("drives/X/Scripts/mark.cmd"), "@MKDIR X:\\Scripts\\ran\r\n");
+    {
+        OrlaCmdManager manager(nullptr, Options());
+        manager.SetPhaseId(5201);
+        manager.AddCommand(Emit(5201, R"(30000*discarded\r\n)"));
+        manager.AddCommand(std::make_unique<OrlaCommand>(5201, R"(X:\Scripts\mark.cmd)"));
+        manager.RunCommands();
+        manager.StartPhase();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(Host("drives/X/Scripts/ran")));
+    EXPECT_TRUE(prompts_->Texts().empty());
+}
+
+TEST_F(CmdManagerTest, ACommandThatCannotStartIsShownAndThePhaseGoesOn) {
+    MessageRecorder owner;
+    {
+        OrlaCmdManager manager(&owner, Options(false, R"(X:\Empty)"));
+        manager.SetPhaseId(5209);
+        manager.AddCommand(Emit(5209, "a"));
+        manager.AddCommand(Emit(5209, "b"));
+        manager.StartPhase();
+    }
+    EXPECT_EQ(Describe(owner.Messages()),
+              (std::vector<std::string>{R"(LOG 0 X:\Tools\Emit.exe a)", "LOG 0 Vantor Phase 5209",
+                                        R"(LOG 0 X:\Tools\Emit.exe b)", "LOG 0 Vantor Phase 5209", "DONE 5209"}));
+    EXPECT_EQ(prompts_->Texts(), (std::vector<std::string>{R"(X:\Empty\Redir.exe X:\Tools\Emit.exe  a)",
+                                                            R"(X:\Empty\Redir.exe X:\Tools\Emit.exe  b)"}));
+}
+
+TEST_F(CmdManagerTest, TheCreatorsPhaseEndsWithTheErrorPhaseWhenTheFlagFileExists) {
+    struct Case {
+        bool creator;
+        bool flag;
+        int done;
+    };
+    for (const Case& c : {Case{true, true, kScriptErrorPhase}, Case{true, false, 5231}, Case{false, true, 5231}}) {
+        std::filesystem::remove(Host("drives/X/Kit/01Error.FLG"));
+        if (c.flag) WriteFile(Host("drives/X/Kit/01Error.FLG"), "");
+        MessageRecorder owner;
+        {
+            OrlaCmdManager manager(&owner, Options(c.creator));
+            manager.SetPhaseId(5231);
+            manager.AddCommand(Emit(5231, R"(x\n)"));
+            manager.StartPhase();
+        }
+        ASSERT_FALSE(owner.Messages().empty());
+        EXPECT_EQ(Describe(owner.Messages()).back(), "DONE " + std::to_string(c.done))
+            << "creator " << c.creator << ", flag " << c.flag;
+    }
+}
+
+TEST_F(CmdManagerTest, AShellPhaseRunsTheScriptAndPostsOnlyItsEnd) {
+    WriteFile(Host("drives/X/Kit/01error.flg"), "");  // not looked at by a shell phase
+    WriteFile(Host("drives/X/Scripts/Update Boot.cmd"), "@ECHO not relayed\r\n@MKDIR X:\\Scripts\\updated\r\n");
+    MessageRecorder owner;
+    {
+        OrlaCmdManager manager(&owner, Options(true));
+        manager.SetPhaseId(5233);
+        manager.SetShellScript(R"(X:\Scripts\Update Boot.cmd)");
+        manager.StartShellPhase();
+    }
+    EXPECT_EQ(Describe(owner.Messages()), std::vector<std::string>{"DONE 5233"});
+    EXPECT_TRUE(std::filesystem::is_directory(Host("drives/X/Scripts/updated")));
+}
+
+TEST_F(CmdManagerTest, ExecuteFileWaitsForTheStartedProgramAndReportsWhatCannotStart) {
+    WriteFile(Host("drives/X/Scripts/mark.cmd"), "@MKDIR %1\r\n");
+    EXPECT_TRUE(OrlaCmdManager::ExecuteFile(R"(X:\Scripts\mark.cmd)", R"(X:\Scripts\made)", true));
+    EXPECT_TRUE(std::filesystem::is_directory(Host("drives/X/Scripts/made")));
+    EXPECT_TRUE(OrlaCmdManager::ExecuteFile("Cmd.exe", R"(/c MKDIR "X:\Scripts\with blank")", true));
+    EXPECT_TRUE(std::filesystem::is_directory(Host("drives/X/Scripts/with blank")));
+    EXPECT_FALSE(OrlaCmdManager::ExecuteFile(R"(X:\Scripts\missing.cmd)", "", true));
+}
+
+}  // namespace
+}  // namespace orla

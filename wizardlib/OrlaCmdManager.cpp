@@ -1,0 +1,75 @@
+#include "OrlaCmdManager.h"
+
+#include "OrlaCommandRunner.h"
+#include "OrlaMessages.h"
+#include "OrlaPaths.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+
+namespace orla {
+
+OrlaCmdManager::OrlaCmdManager(MessageTarget* owner, OrlaCmdManagerOptions options)
+    : owner_(owner), creator_(options.creator), programFolder_(std::move(options.programFolder)) {
+    if (programFolder_.empty()) GetModuleFolder(programFolder_);
+}
+
+OrlaCmdManager::~OrlaCmdManager() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void OrlaCmdManager::AddCommand(std::unique_ptr<OrlaCommand> command) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(command));
+}
+
+void OrlaCmdManager::RunCommands() {
+    OrlaCommandRunner runner(owner_, OrlaRunnerOptions{programFolder_, creator_});
+    while (true) {
+        std::unique_ptr<OrlaCommand> command;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty()) break;
+            command = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (owner_) owner_->Post(Message{MSG_LOG_TEXT, 0, 0, command->commandText + " " + command->parameterText});
+        // Every command is a run of its own, so its phase log line follows its own output.
+        runner.AddCommand(command->phaseId, command->commandText, command->parameterText);
+        runner.Run();
+        if (owner_) owner_->Post(Message{MSG_LOG_TEXT, 0, 0, "Vantor Phase " + std::to_string(phaseId_)});
+    }
+}
+
+void OrlaCmdManager::StartPhase() {
+    StartWorker([this] {
+        RunCommands();
+        const bool scriptFailed = creator_ && PathExists(programFolder_ + "\\01error.flg");
+        PostPhaseDone(scriptFailed ? kScriptErrorPhase : phaseId_.load());
+    });
+}
+
+Status OrlaCmdManager::ExecuteFile(std::string_view file, std::string_view parameters, bool hidden) {
+    Result<int> ended = ShellExecuteAndWait(file, parameters, hidden);
+    if (!ended) return ended.error();
+    return Ok();
+}
+
+void OrlaCmdManager::StartShellPhase() {
+    StartWorker([this, script = shellScript_] {
+        ExecuteFile(script, "", true);
+        PostPhaseDone(phaseId_);
+    });
+}
+
+void OrlaCmdManager::StartWorker(std::function<void()> work) {
+    // The flow starts a phase only after the previous one has posted its end, so this wait is short; it
+    // keeps one worker at a time and never drops a thread that still runs.
+    if (worker_.joinable()) worker_.join();
+    worker_ = std::thread(std::move(work));
+}
+
+void OrlaCmdManager::PostPhaseDone(int phaseId) {
+    if (owner_) owner_->Post(Message{MSG_PHASE_DONE, phaseId, 0, {}});
+}
+
+}  // namespace orla

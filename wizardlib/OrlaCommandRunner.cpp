@@ -1,0 +1,112 @@
+#include "OrlaCommandRunner.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "OrlaMessages.h"
+#include "platform/CodePage.h"
+#include "platform/Environment.h"
+#include "platform/IniFile.h"
+#include "platform/Process.h"
+#include "platform/Prompt.h"
+
+namespace orla {
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+std::string_view Trim(std::string_view text) {
+    const size_t last = text.find_last_not_of(kWhiteSpace);
+    if (last == std::string_view::npos) return {};
+    text = text.substr(0, last + 1);
+    return text.substr(text.find_first_not_of(kWhiteSpace));
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Only an absolute drive path to a program that is not a .CMD file runs without the interpreter.
+bool NeedsInterpreter(std::string_view command) {
+    if (command.size() < 2 || command[1] != ':') return true;
+    const std::string upper = ToUpperAscii(command);
+    return EndsWith(upper, ".CMD") || EndsWith(upper, ".CMD\"");
+}
+
+}  // namespace
+
+OrlaCommandRunner::OrlaCommandRunner(MessageTarget* owner, OrlaRunnerOptions options)
+    : owner_(owner), options_(std::move(options)) {}
+
+void OrlaCommandRunner::AddCommand(int phaseId, std::string_view commandText, std::string_view parameterText) {
+    std::string command(Trim(commandText));
+    std::string parameters(Trim(parameterText));
+    phaseIds_.push_back(phaseId);
+    if (NeedsInterpreter(command)) {
+        parameters = "/c " + command + (parameters.empty() ? "" : " " + parameters);
+        command = SystemFolder() + "\\cmd.exe";
+    }
+    commandTexts_.push_back(std::move(command));
+    parameterTexts_.push_back(parameters.empty() ? parameters : " " + parameters);
+}
+
+void OrlaCommandRunner::Run() {
+    for (size_t i = 0; i < phaseIds_.size(); ++i) RunEntry(phaseIds_[i], commandTexts_[i], parameterTexts_[i]);
+    phaseIds_.clear();
+    commandTexts_.clear();
+    parameterTexts_.clear();
+}
+
+void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText, const std::string& parameterText) {
+    std::string redirector = options_.programFolder + "\\Redir.exe";
+    if (options_.quotedRedirector) redirector = "\"" + redirector + "\"";
+    // The parameter text starts with a blank, so two blanks stand between program and parameters. The
+    // line is run whole, however long it is.
+    std::string commandLine = redirector + " " + commandText;
+    if (!parameterText.empty()) commandLine += " " + parameterText;
+
+    Result<Pipe> pipe = CreatePipe();
+    if (!pipe) {
+        MessageBox(commandLine);
+        return;
+    }
+    ProcessOptions options;
+    options.hidden = true;
+    options.stdoutFd = pipe->writeFd;
+    options.stderrFd = pipe->writeFd;
+    Result<ProcessHandle> child = StartProcess(commandLine, options);
+    // Only the child (and what it starts) keeps the write end, so the pipe ends when they all have ended.
+    ::close(pipe->writeFd);
+    if (!child) {
+        ::close(pipe->readFd);
+        MessageBox(commandLine);
+        return;
+    }
+
+    // Every byte is taken on its own, as the tool's single-byte code page has it; a line ends at a line
+    // feed or a carriage return and is posted at once.
+    std::string pending;
+    char buffer[4096];
+    while (true) {
+        const ssize_t count = ::read(pipe->readFd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        if (!owner_) continue;  // still read to the end, so the child never blocks on a full pipe
+        for (ssize_t i = 0; i < count; ++i) {
+            const unsigned char byte = static_cast<unsigned char>(buffer[i]);
+            pending += Cp1252ByteToUtf8(byte);
+            if (byte != '\n' && byte != '\r') continue;
+            pending.erase(pending.find_last_not_of(kWhiteSpace) + 1);
+            pending += "\r\n";
+            owner_->Post(Message{MSG_LOG_TEXT, 0, phaseId, std::move(pending)});
+            pending.clear();
+        }
+    }
+    // A last line without its line break is dropped.
+    ::close(pipe->readFd);
+    WaitProcess(*child);
+}
+
+}  // namespace orla

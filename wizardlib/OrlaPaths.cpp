@@ -1,0 +1,23 @@
+#include "OrlaPaths.h"
+
+#include "platform/Environment.h"
+#include "platform/Process.h"
+
+namespace orla {
+
+bool GetModuleFolder(std::string& out) {
+    out = ModuleFileName();
+    const size_t slash = out.rfind('\\');
+    if (slash == std::string::npos) return false;
+    out.resize(slash);
+    return true;
+}
+
+bool GetTempFolder(std::string& out) {
+    // An undefined name stays as written; that is no folder anyone can use.
+    if (!GetEnvironmentVariable("Temp")) return false;
+    out = ExpandEnvironmentStrings("%Temp%");
+    return true;
+}
+
+}  // namespace orla
