@@ -136,7 +136,8 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
                     ++i;
                 }
                 if (i < n && line[i] == '"') {
-                    // 2n backslashes and a quote: n backslashes, the quote delimits; 2n+1: n and a literal quote.
+                    // 2n backslashes and a quote: n backslashes, the quote delimits; 2n+1: n and a literal
+                    // quote.
                     arg.append(count / 2, '\\');
                     if (count % 2 == 1) {
                         arg += '"';
@@ -179,10 +180,11 @@ Result<std::string> FindProgram(std::string_view program) {
         for (const std::string& candidate : Candidates(folder.empty() ? name : JoinFolder(folder, name)))
             if (IsProgramFile(candidate)) return candidate;
     }
-    return Error{"'" + name + "' is not a program on this machine (looked in " +
-                     (IsAbsolute(name) ? std::string("its own folder") : SystemFolder() + " and the current folder") +
-                     ").",
-                 ENOENT};
+    return Error{
+        "'" + name + "' is not a program on this machine (looked in " +
+            (IsAbsolute(name) ? std::string("its own folder") : SystemFolder() + " and the current folder") +
+            ").",
+        ENOENT};
 }
 
 Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOptions& options) {
@@ -207,8 +209,9 @@ Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOp
     if (!options.currentFolder.empty()) {
         Result<std::filesystem::path> resolved = ResolvePath(options.currentFolder);
         if (!resolved || !IsFolder(options.currentFolder))
-            return Error{"The folder '" + options.currentFolder + "' to start '" + *program + "' in does not exist.",
-                         ENOENT};
+            return Error{
+                "The folder '" + options.currentFolder + "' to start '" + *program + "' in does not exist.",
+                ENOENT};
         folder = resolved->string();
     }
 
@@ -273,7 +276,8 @@ Result<int> ShellExecuteAndWait(std::string_view file, std::string_view paramete
 
 Result<Pipe> CreatePipe() {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return Error{std::string("Cannot create a pipe: ") + std::strerror(errno), errno};
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return Error{std::string("Cannot create a pipe: ") + std::strerror(errno), errno};
     return Pipe{fds[0], fds[1]};
 }
 

@@ -9,12 +9,12 @@ namespace {
 
 // Without a user interface the text still reaches a person, and the work goes on with the positive answer.
 class StandardErrorPrompt : public Prompt {
-public:
+  public:
     PromptAnswer Show(const std::string& text, const std::string& caption, PromptButtons buttons) override {
         std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
         return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel ? PromptAnswer::Yes
-               : buttons == PromptButtons::RetryCancel                                 ? PromptAnswer::Retry
-                                                                                       : PromptAnswer::Ok;
+               : buttons == PromptButtons::RetryCancel                                  ? PromptAnswer::Retry
+                                                                                        : PromptAnswer::Ok;
     }
 };
 

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <climits>
 
-namespace orla {
-
 namespace {
 
 constexpr std::string_view kProgressStart = "Image, ";
@@ -42,9 +40,15 @@ bool IsImagingImageStart(std::string_view line) { return line.find(kImageStart) 
 ImagingProgress ImagingProgressFor(ImagingPhase phase, int toolNumber, double elapsedSeconds) {
     ImagingProgress progress;
     switch (phase) {
-        case ImagingPhase::RestoreApply: progress.percent = toolNumber; break;
-        case ImagingPhase::CreatorUnpack: progress.percent = toolNumber / 2; break;
-        case ImagingPhase::CreatorCapture: progress.percent = toolNumber / 2 + 50; break;
+        case ImagingPhase::RestoreApply:
+            progress.percent = toolNumber;
+            break;
+        case ImagingPhase::CreatorUnpack:
+            progress.percent = toolNumber / 2;
+            break;
+        case ImagingPhase::CreatorCapture:
+            progress.percent = toolNumber / 2 + 50;
+            break;
     }
     if (progress.percent >= 1) {
         // The time so far stretched to the whole job, less the time so far; never below zero.
@@ -57,5 +61,3 @@ ImagingProgress ImagingProgressFor(ImagingPhase phase, int toolNumber, double el
 bool ImagingPostsProgress(ImagingPhase phase, int percent, int lastPosted) {
     return phase != ImagingPhase::CreatorUnpack || percent != lastPosted;
 }
-
-}  // namespace orla

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string_view>
 
-namespace orla {
-
 // The phases that run the imaging tool and read its progress.
 enum class ImagingPhase {
     RestoreApply,    // restore 5217: applies the base image
@@ -34,5 +32,3 @@ ImagingProgress ImagingProgressFor(ImagingPhase phase, int toolNumber, double el
 // Whether the caller posts this percent: the creator's unpacking only when it differs from the last one
 // posted (lastPosted: -1 before the first), the others on every progress line.
 bool ImagingPostsProgress(ImagingPhase phase, int percent, int lastPosted);
-
-}  // namespace orla

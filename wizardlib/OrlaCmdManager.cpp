@@ -6,9 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 
-namespace orla {
-
-OrlaCmdManager::OrlaCmdManager(MessageTarget* owner, OrlaCmdManagerOptions options)
+OrlaCmdManager::OrlaCmdManager(orla::MessageTarget* owner, OrlaCmdManagerOptions options)
     : owner_(owner), creator_(options.creator), programFolder_(std::move(options.programFolder)) {
     if (programFolder_.empty()) GetModuleFolder(programFolder_);
 }
@@ -32,26 +30,29 @@ void OrlaCmdManager::RunCommands() {
             command = std::move(queue_.front());
             queue_.pop_front();
         }
-        if (owner_) owner_->Post(Message{MSG_LOG_TEXT, 0, 0, command->commandText + " " + command->parameterText});
+        if (owner_)
+            owner_->Post(
+                orla::Message{MSG_LOG_TEXT, 0, 0, command->commandText + " " + command->parameterText});
         // Every command is a run of its own, so its phase log line follows its own output.
         runner.AddCommand(command->phaseId, command->commandText, command->parameterText);
         runner.Run();
-        if (owner_) owner_->Post(Message{MSG_LOG_TEXT, 0, 0, "Vantor Phase " + std::to_string(phaseId_)});
+        if (owner_)
+            owner_->Post(orla::Message{MSG_LOG_TEXT, 0, 0, "Vantor Phase " + std::to_string(phaseId_)});
     }
 }
 
 void OrlaCmdManager::StartPhase() {
     StartWorker([this] {
         RunCommands();
-        const bool scriptFailed = creator_ && PathExists(programFolder_ + "\\01error.flg");
+        const bool scriptFailed = creator_ && orla::PathExists(programFolder_ + "\\01error.flg");
         PostPhaseDone(scriptFailed ? kScriptErrorPhase : phaseId_.load());
     });
 }
 
-Status OrlaCmdManager::ExecuteFile(std::string_view file, std::string_view parameters, bool hidden) {
-    Result<int> ended = ShellExecuteAndWait(file, parameters, hidden);
+orla::Status OrlaCmdManager::ExecuteFile(std::string_view file, std::string_view parameters, bool hidden) {
+    orla::Result<int> ended = orla::ShellExecuteAndWait(file, parameters, hidden);
     if (!ended) return ended.error();
-    return Ok();
+    return orla::Ok();
 }
 
 void OrlaCmdManager::StartShellPhase() {
@@ -69,7 +70,5 @@ void OrlaCmdManager::StartWorker(std::function<void()> work) {
 }
 
 void OrlaCmdManager::PostPhaseDone(int phaseId) {
-    if (owner_) owner_->Post(Message{MSG_PHASE_DONE, phaseId, 0, {}});
+    if (owner_) owner_->Post(orla::Message{MSG_PHASE_DONE, phaseId, 0, {}});
 }
-
-}  // namespace orla

@@ -14,8 +14,6 @@
 #include "platform/Messages.h"
 #include "platform/Result.h"
 
-namespace orla {
-
 // The phase id a creator phase ends with when its scripts left the error flag file.
 constexpr int kScriptErrorPhase = 5236;
 
@@ -28,9 +26,9 @@ struct OrlaCmdManagerOptions {
 };
 
 class OrlaCmdManager {
-public:
+  public:
     // owner may be null: the commands run and nothing is posted.
-    explicit OrlaCmdManager(MessageTarget* owner, OrlaCmdManagerOptions options = {});
+    explicit OrlaCmdManager(orla::MessageTarget* owner, OrlaCmdManagerOptions options = {});
     // Waits for a running worker, so that it never outlives the manager; queued commands are discarded.
     ~OrlaCmdManager();
     OrlaCmdManager(const OrlaCmdManager&) = delete;
@@ -49,7 +47,7 @@ public:
     void StartPhase();
 
     // Hands the file to the shell and waits for the process it starts. Fails when nothing could be started.
-    static Status ExecuteFile(std::string_view file, std::string_view parameters, bool hidden);
+    static orla::Status ExecuteFile(std::string_view file, std::string_view parameters, bool hidden);
 
     // The script that StartShellPhase hands to the shell.
     void SetShellScript(std::string path) { shellScript_ = std::move(path); }
@@ -58,11 +56,11 @@ public:
     // is relayed and the error flag file is not looked at.
     void StartShellPhase();
 
-private:
+  private:
     void StartWorker(std::function<void()> work);
     void PostPhaseDone(int phaseId);
 
-    MessageTarget* owner_;
+    orla::MessageTarget* owner_;
     bool creator_;
     std::string programFolder_;
     std::atomic<int> phaseId_{0};
@@ -71,5 +69,3 @@ private:
     std::string shellScript_;
     std::thread worker_;
 };
-
-}  // namespace orla

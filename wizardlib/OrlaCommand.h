@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-namespace orla {
-
 struct OrlaCommand {
     OrlaCommand(int phase, std::string command) : phaseId(phase), commandText(std::move(command)) {}
     OrlaCommand(int phase, std::string command, std::string parameters)
@@ -15,5 +13,3 @@ struct OrlaCommand {
     std::string commandText;    // a program path or a whole command line
     std::string parameterText;  // appended to the command text when the command runs; may be empty
 };
-
-}  // namespace orla

@@ -11,8 +11,6 @@
 #include "platform/Process.h"
 #include "platform/Prompt.h"
 
-namespace orla {
-
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
@@ -31,35 +29,38 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // Only an absolute drive path to a program that is not a .CMD file runs without the interpreter.
 bool NeedsInterpreter(std::string_view command) {
     if (command.size() < 2 || command[1] != ':') return true;
-    const std::string upper = ToUpperAscii(command);
+    const std::string upper = orla::ToUpperAscii(command);
     return EndsWith(upper, ".CMD") || EndsWith(upper, ".CMD\"");
 }
 
 }  // namespace
 
-OrlaCommandRunner::OrlaCommandRunner(MessageTarget* owner, OrlaRunnerOptions options)
+OrlaCommandRunner::OrlaCommandRunner(orla::MessageTarget* owner, OrlaRunnerOptions options)
     : owner_(owner), options_(std::move(options)) {}
 
-void OrlaCommandRunner::AddCommand(int phaseId, std::string_view commandText, std::string_view parameterText) {
+void OrlaCommandRunner::AddCommand(int phaseId, std::string_view commandText,
+                                   std::string_view parameterText) {
     std::string command(Trim(commandText));
     std::string parameters(Trim(parameterText));
     phaseIds_.push_back(phaseId);
     if (NeedsInterpreter(command)) {
         parameters = "/c " + command + (parameters.empty() ? "" : " " + parameters);
-        command = SystemFolder() + "\\cmd.exe";
+        command = orla::SystemFolder() + "\\cmd.exe";
     }
     commandTexts_.push_back(std::move(command));
     parameterTexts_.push_back(parameters.empty() ? parameters : " " + parameters);
 }
 
 void OrlaCommandRunner::Run() {
-    for (size_t i = 0; i < phaseIds_.size(); ++i) RunEntry(phaseIds_[i], commandTexts_[i], parameterTexts_[i]);
+    for (size_t i = 0; i < phaseIds_.size(); ++i)
+        RunEntry(phaseIds_[i], commandTexts_[i], parameterTexts_[i]);
     phaseIds_.clear();
     commandTexts_.clear();
     parameterTexts_.clear();
 }
 
-void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText, const std::string& parameterText) {
+void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText,
+                                 const std::string& parameterText) {
     std::string redirector = options_.programFolder + "\\Redir.exe";
     if (options_.quotedRedirector) redirector = "\"" + redirector + "\"";
     // The parameter text starts with a blank, so two blanks stand between program and parameters. The
@@ -67,21 +68,21 @@ void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText, co
     std::string commandLine = redirector + " " + commandText;
     if (!parameterText.empty()) commandLine += " " + parameterText;
 
-    Result<Pipe> pipe = CreatePipe();
+    orla::Result<orla::Pipe> pipe = orla::CreatePipe();
     if (!pipe) {
-        MessageBox(commandLine);
+        orla::MessageBox(commandLine);
         return;
     }
-    ProcessOptions options;
+    orla::ProcessOptions options;
     options.hidden = true;
     options.stdoutFd = pipe->writeFd;
     options.stderrFd = pipe->writeFd;
-    Result<ProcessHandle> child = StartProcess(commandLine, options);
+    orla::Result<orla::ProcessHandle> child = orla::StartProcess(commandLine, options);
     // Only the child (and what it starts) keeps the write end, so the pipe ends when they all have ended.
     ::close(pipe->writeFd);
     if (!child) {
         ::close(pipe->readFd);
-        MessageBox(commandLine);
+        orla::MessageBox(commandLine);
         return;
     }
 
@@ -96,17 +97,15 @@ void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText, co
         if (!owner_) continue;  // still read to the end, so the child never blocks on a full pipe
         for (ssize_t i = 0; i < count; ++i) {
             const unsigned char byte = static_cast<unsigned char>(buffer[i]);
-            pending += Cp1252ByteToUtf8(byte);
+            pending += orla::Cp1252ByteToUtf8(byte);
             if (byte != '\n' && byte != '\r') continue;
             pending.erase(pending.find_last_not_of(kWhiteSpace) + 1);
             pending += "\r\n";
-            owner_->Post(Message{MSG_LOG_TEXT, 0, phaseId, std::move(pending)});
+            owner_->Post(orla::Message{MSG_LOG_TEXT, 0, phaseId, std::move(pending)});
             pending.clear();
         }
     }
     // A last line without its line break is dropped.
     ::close(pipe->readFd);
-    WaitProcess(*child);
+    orla::WaitProcess(*child);
 }
-
-}  // namespace orla

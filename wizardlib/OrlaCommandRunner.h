@@ -7,17 +7,15 @@
 
 #include "platform/Messages.h"
 
-namespace orla {
-
 struct OrlaRunnerOptions {
     std::string programFolder;      // the folder holding Redir.exe, without a trailing backslash
     bool quotedRedirector = false;  // the creator's copy writes the redirector's path in double quotes
 };
 
 class OrlaCommandRunner {
-public:
+  public:
     // owner may be null: the commands still run and their output is read, but nothing is posted.
-    OrlaCommandRunner(MessageTarget* owner, OrlaRunnerOptions options);
+    OrlaCommandRunner(orla::MessageTarget* owner, OrlaRunnerOptions options);
 
     // Queues one entry. The texts are trimmed; a command that needs the command interpreter becomes
     // "<system folder>\cmd.exe" with " /c <command> [<parameters>]" as its parameter text; a parameter
@@ -31,14 +29,12 @@ public:
     const std::vector<std::string>& CommandTexts() const { return commandTexts_; }
     const std::vector<std::string>& ParameterTexts() const { return parameterTexts_; }
 
-private:
+  private:
     void RunEntry(int phaseId, const std::string& commandText, const std::string& parameterText);
 
-    MessageTarget* owner_;
+    orla::MessageTarget* owner_;
     OrlaRunnerOptions options_;
     std::vector<int> phaseIds_;
     std::vector<std::string> commandTexts_;
     std::vector<std::string> parameterTexts_;
 };
-
-}  // namespace orla

@@ -3,10 +3,8 @@
 #include "platform/Environment.h"
 #include "platform/Process.h"
 
-namespace orla {
-
 bool GetModuleFolder(std::string& out) {
-    out = ModuleFileName();
+    out = orla::ModuleFileName();
     const size_t slash = out.rfind('\\');
     if (slash == std::string::npos) return false;
     out.resize(slash);
@@ -15,9 +13,7 @@ bool GetModuleFolder(std::string& out) {
 
 bool GetTempFolder(std::string& out) {
     // An undefined name stays as written; that is no folder anyone can use.
-    if (!GetEnvironmentVariable("Temp")) return false;
-    out = ExpandEnvironmentStrings("%Temp%");
+    if (!orla::GetEnvironmentVariable("Temp")) return false;
+    out = orla::ExpandEnvironmentStrings("%Temp%");
     return true;
 }
-
-}  // namespace orla

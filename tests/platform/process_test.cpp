@@ -1,4 +1,6 @@
 // Windows command lines on the machine: splitting, program search, starting, shell execution.
+#include "platform/Process.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 #include <map>
 #include <memory>
 
-#include "platform/Process.h"
 #include "tests/support/TestSupport.h"
 
 namespace orla {
@@ -28,7 +29,9 @@ struct SplitCase {
 
 class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitCommandLineTest, FollowsTheWindowsRules) { EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().args); }
+TEST_P(SplitCommandLineTest, FollowsTheWindowsRules) {
+    EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().args);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitCommandLineTest,
@@ -46,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 2n+1 backslashes and a quote: n backslashes and a literal quote.
         SplitCase{R"(p a\\\"b)", {"p", R"(a\"b)"}}, SplitCase{R"(p \"a b\")", {"p", R"("a)", R"(b")"}},
         // A doubled quote inside quotes is one literal quote and the quotes stay open.
-        SplitCase{R"(p "a""b c" d)", {"p", R"(a"b c)", "d"}},
-        SplitCase{R"(p "" x)", {"p", "", "x"}}, SplitCase{R"(p "a b"c d)", {"p", "a bc", "d"}},
+        SplitCase{R"(p "a""b c" d)", {"p", R"(a"b c)", "d"}}, SplitCase{R"(p "" x)", {"p", "", "x"}},
+        SplitCase{R"(p "a b"c d)", {"p", "a bc", "d"}},
         SplitCase{R"(p "open to the end)", {"p", "open to the end"}},
         SplitCase{R"(Diskpart /S "X:\Disk Clean.sp")", {"Diskpart", "/S", R"(X:\Disk Clean.sp)"}}));
 
@@ -56,8 +59,9 @@ TEST(OwnCommandLineTest, JoinedArgumentsSplitBackUnchanged) {
     const char* saved = std::getenv("ORLA_CMDLINE");
     std::string savedValue = saved ? saved : "";
     unsetenv("ORLA_CMDLINE");
-    std::vector<std::string> args = {"/opt/kit dir/tool", "plain", "", "two words", R"(quote"inside)",
-                                     R"(ends\)", R"(ends with blank\ )", R"(a\\"b)", "tab\there"};
+    std::vector<std::string> args = {
+        "/opt/kit dir/tool",    "plain",    "",         "two words", R"(quote"inside)", R"(ends\)",
+        R"(ends with blank\ )", R"(a\\"b)", "tab\there"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     const std::string joined = OwnCommandLine(static_cast<int>(argv.size()), argv.data());
@@ -84,7 +88,7 @@ TEST(CreatePipeTest, BothEndsCloseOnExec) {
 // A machine written by hand: C: (fixed) and X: (the system drive), and an [env] with entries of its own.
 
 class ProcessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WriteFile(dir_ / "machine.ini",
                   "[env]\nSystemDrive = X:\nSystemRoot = X:\\Windows\nTemp = X:\\Temp\n"
@@ -134,7 +138,8 @@ protected:
         std::string out;
         char buffer[4096];
         ssize_t n;
-        while ((n = read(pipe->readFd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+        while ((n = read(pipe->readFd, buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<size_t>(n));
         close(pipe->readFd);
         EXPECT_TRUE(started) << started.error().message;
         if (started) {
@@ -172,9 +177,10 @@ protected:
 };
 
 TEST_F(ProcessTest, FindProgramSearchesTheSystemFolderThenTheCurrentFolder) {
-    for (const char* file : {"drives/X/Windows/System32/tool.exe", "drives/C/Work/tool.exe", "drives/C/Work/only.cmd",
-                             "drives/C/Work/both.com", "drives/C/Work/both.bat", "drives/C/Work/order.exe",
-                             "drives/C/Work/order.com", "drives/C/Work/sub/deep.exe"})
+    for (const char* file :
+         {"drives/X/Windows/System32/tool.exe", "drives/C/Work/tool.exe", "drives/C/Work/only.cmd",
+          "drives/C/Work/both.com", "drives/C/Work/both.bat", "drives/C/Work/order.exe",
+          "drives/C/Work/order.com", "drives/C/Work/sub/deep.exe"})
         Executable(file, "#!/bin/sh\n");
     fs::create_directories(Host("drives/X/Windows/System32/folder.exe"));
     fs::current_path(Host("drives/C/Work"));
@@ -183,8 +189,8 @@ TEST_F(ProcessTest, FindProgramSearchesTheSystemFolderThenTheCurrentFolder) {
         {"tool", R"(X:\Windows\System32\tool.exe)"},
         {"tool.exe", R"(X:\Windows\System32\tool.exe)"},
         {"only", R"(C:\Work\only.cmd)"},
-        {"order", R"(C:\Work\order.exe)"},   // .exe before .com
-        {"both", R"(C:\Work\both.com)"},     // .com before .bat
+        {"order", R"(C:\Work\order.exe)"},  // .exe before .com
+        {"both", R"(C:\Work\both.com)"},    // .com before .bat
         {R"(sub\deep)", R"(C:\Work\sub\deep.exe)"},
         {R"(C:\Work\only)", R"(C:\Work\only.cmd)"},
         {R"(c:\work\ONLY.CMD)", R"(c:\work\ONLY.CMD)"},
@@ -261,8 +267,8 @@ TEST_F(ProcessTest, ShellExecutionUsesTheFixedAssociations) {
     Recorder("drives/X/Windows/System32/cscript.exe", 0);
     Recorder("drives/X/Windows/System32/msiexec.exe", 3);
     Recorder("drives/C/Kit/setup.exe", 5);
-    for (const char* document : {"drives/C/Kit/a b.cmd", "drives/C/Kit/s.BAT", "drives/C/Kit/v.vbs",
-                                 "drives/C/Kit/Mavrel.msi"})
+    for (const char* document :
+         {"drives/C/Kit/a b.cmd", "drives/C/Kit/s.BAT", "drives/C/Kit/v.vbs", "drives/C/Kit/Mavrel.msi"})
         WriteFile(Host(document), "");
 
     struct Case {
@@ -273,8 +279,8 @@ TEST_F(ProcessTest, ShellExecutionUsesTheFixedAssociations) {
         {R"(C:\Kit\a b.cmd)", "x", R"(X:\Windows\System32\cmd.exe /c "C:\Kit\a b.cmd" x)", 0},
         {R"(C:\Kit\s.BAT)", "", R"(X:\Windows\System32\cmd.exe /c "C:\Kit\s.BAT")", 0},
         {R"(C:\Kit\v.vbs)", "//nologo", R"(X:\Windows\System32\cscript.exe "C:\Kit\v.vbs" //nologo)", 0},
-        {R"(C:\Kit\Mavrel.msi)", "/quiet", R"(X:\Windows\System32\msiexec.exe /package "C:\Kit\Mavrel.msi" /quiet)",
-         3},
+        {R"(C:\Kit\Mavrel.msi)", "/quiet",
+         R"(X:\Windows\System32\msiexec.exe /package "C:\Kit\Mavrel.msi" /quiet)", 3},
         {"cmd", R"(/c start /w msiexec /package "C:\Kit\Mavrel.msi" /quiet)",
          R"(X:\Windows\System32\cmd.exe /c start /w msiexec /package "C:\Kit\Mavrel.msi" /quiet)", 0},
         {R"(C:\Kit\setup.exe)", "/s", R"(C:\Kit\setup.exe /s)", 5},

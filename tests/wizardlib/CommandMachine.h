@@ -17,7 +17,7 @@
 namespace orla::test {
 
 class CommandMachineTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kEmit = R"(X:\Tools\Emit.exe)";
     static constexpr const char* kProgramFolder = R"(X:\Kit)";
 
@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<ScopedMachine> machine_;
     std::shared_ptr<PromptRecorder> prompts_;
 
-private:
+  private:
     void Install(const std::filesystem::path& program, const std::string& relative) const {
         std::filesystem::create_directories((dir_ / relative).parent_path());
         std::filesystem::copy_file(program, dir_ / relative);

@@ -13,7 +13,7 @@ using test::CommandMachineTest;
 using test::WriteFile;
 
 class CmdManagerTest : public CommandMachineTest {
-protected:
+  protected:
     static OrlaCmdManagerOptions Options(bool creator = false, const char* folder = kProgramFolder) {
         return OrlaCmdManagerOptions{creator, folder};
     }
@@ -106,11 +106,12 @@ TEST_F(CmdManagerTest, ACommandThatCannotStartIsShownAndThePhaseGoesOn) {
         manager.AddCommand(Emit(5209, "b"));
         manager.StartPhase();
     }
-    EXPECT_EQ(Describe(owner.Messages()),
-              (std::vector<std::string>{R"(LOG 0 X:\Tools\Emit.exe a)", "LOG 0 Vantor Phase 5209",
-                                        R"(LOG 0 X:\Tools\Emit.exe b)", "LOG 0 Vantor Phase 5209", "DONE 5209"}));
+    EXPECT_EQ(
+        Describe(owner.Messages()),
+        (std::vector<std::string>{R"(LOG 0 X:\Tools\Emit.exe a)", "LOG 0 Vantor Phase 5209",
+                                  R"(LOG 0 X:\Tools\Emit.exe b)", "LOG 0 Vantor Phase 5209", "DONE 5209"}));
     EXPECT_EQ(prompts_->Texts(), (std::vector<std::string>{R"(X:\Empty\Redir.exe X:\Tools\Emit.exe  a)",
-                                                            R"(X:\Empty\Redir.exe X:\Tools\Emit.exe  b)"}));
+                                                           R"(X:\Empty\Redir.exe X:\Tools\Emit.exe  b)"}));
 }
 
 TEST_F(CmdManagerTest, TheCreatorsPhaseEndsWithTheErrorPhaseWhenTheFlagFileExists) {
@@ -119,7 +120,8 @@ TEST_F(CmdManagerTest, TheCreatorsPhaseEndsWithTheErrorPhaseWhenTheFlagFileExist
         bool flag;
         int done;
     };
-    for (const Case& c : {Case{true, true, kScriptErrorPhase}, Case{true, false, 5231}, Case{false, true, 5231}}) {
+    for (const Case& c :
+         {Case{true, true, kScriptErrorPhase}, Case{true, false, 5231}, Case{false, true, 5231}}) {
         std::filesystem::remove(Host("drives/X/Kit/01Error.FLG"));
         if (c.flag) WriteFile(Host("drives/X/Kit/01Error.FLG"), "");
         MessageRecorder owner;
@@ -137,7 +139,8 @@ TEST_F(CmdManagerTest, TheCreatorsPhaseEndsWithTheErrorPhaseWhenTheFlagFileExist
 
 TEST_F(CmdManagerTest, AShellPhaseRunsTheScriptAndPostsOnlyItsEnd) {
     WriteFile(Host("drives/X/Kit/01error.flg"), "");  // not looked at by a shell phase
-    WriteFile(Host("drives/X/Scripts/Update Boot.cmd"), "@ECHO not relayed\r\n@MKDIR X:\\Scripts\\updated\r\n");
+    WriteFile(Host("drives/X/Scripts/Update Boot.cmd"),
+              "@ECHO not relayed\r\n@MKDIR X:\\Scripts\\updated\r\n");
     MessageRecorder owner;
     {
         OrlaCmdManager manager(&owner, Options(true));

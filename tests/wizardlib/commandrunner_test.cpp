@@ -11,7 +11,7 @@ using test::CommandMachineTest;
 using test::WriteFile;
 
 class CommandRunnerTest : public CommandMachineTest {
-protected:
+  protected:
     // The log lines of one entry run through the runner.
     std::vector<std::string> LinesOf(const std::string& parameters) {
         MessageRecorder owner;
@@ -38,19 +38,21 @@ struct StoredCase {
 TEST_F(CommandRunnerTest, AddCommandRoutesThroughTheInterpreterUnlessADrivePathToAProgram) {
     const std::vector<StoredCase> cases = {
         {R"(X:\Tools\Image.exe)", R"(/restore "a b" Z:\)", R"(X:\Tools\Image.exe)", R"( /restore "a b" Z:\)"},
-        {R"(%SystemDrive%\KOLA-TOOL\Image.exe)", "/restore x",
-         R"(X:\Windows\System32\cmd.exe)", R"( /c %SystemDrive%\KOLA-TOOL\Image.exe /restore x)"},
+        {R"(%SystemDrive%\KOLA-TOOL\Image.exe)", "/restore x", R"(X:\Windows\System32\cmd.exe)",
+         R"( /c %SystemDrive%\KOLA-TOOL\Image.exe /restore x)"},
         {R"("X:\Scripts\Capture Boot.CMD")", "", R"(X:\Windows\System32\cmd.exe)",
          R"( /c "X:\Scripts\Capture Boot.CMD")"},
         {R"(X:\CopySdvData.cmd)", "", R"(X:\Windows\System32\cmd.exe)", R"( /c X:\CopySdvData.cmd)"},
-        {R"(Diskpart /S X:\DiskClean.sp)", "", R"(X:\Windows\System32\cmd.exe)", R"( /c Diskpart /S X:\DiskClean.sp)"},
+        {R"(Diskpart /S X:\DiskClean.sp)", "", R"(X:\Windows\System32\cmd.exe)",
+         R"( /c Diskpart /S X:\DiskClean.sp)"},
         {R"("X:\Kit\Image.exe")", "", R"(X:\Windows\System32\cmd.exe)", R"( /c "X:\Kit\Image.exe")"},
         {" \t X:\\Tools\\Image.exe \t", "  a  b \r\n", R"(X:\Tools\Image.exe)", " a  b"},
         {R"(X:\Tools\Image.exe)", "  ", R"(X:\Tools\Image.exe)", ""},
         {R"(X:\Tools\Image.exe.cmd.exe)", "", R"(X:\Tools\Image.exe.cmd.exe)", ""},
     };
     OrlaCommandRunner runner(nullptr, {kProgramFolder, false});
-    for (size_t i = 0; i < cases.size(); ++i) runner.AddCommand(5200 + static_cast<int>(i), cases[i].command, cases[i].parameters);
+    for (size_t i = 0; i < cases.size(); ++i)
+        runner.AddCommand(5200 + static_cast<int>(i), cases[i].command, cases[i].parameters);
     ASSERT_EQ(runner.CommandTexts().size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(runner.PhaseIds()[i], 5200 + static_cast<int>(i));
@@ -70,11 +72,15 @@ TEST_F(CommandRunnerTest, EveryCompleteLineIsPostedTrimmedOnTheRightWithCrLf) {
         {"CR LF gives a line and an empty one", R"(abc\r\n)", {"abc\r\n", "\r\n"}},
         {"a lone CR ends a line", R"(10%\r20%\r)", {"10%\r\n", "20%\r\n"}},
         {"a lone LF ends a line", R"(one\ntwo\n)", {"one\r\n", "two\r\n"}},
-        {"leading blanks stay, trailing blanks and tabs go", R"(\x20\x20lead\x20\t\x20\x20\n)", {"  lead\r\n"}},
+        {"leading blanks stay, trailing blanks and tabs go",
+         R"(\x20\x20lead\x20\t\x20\x20\n)",
+         {"  lead\r\n"}},
         {"a blank line is CR LF alone", R"(\x20\t\n)", {"\r\n"}},
         {"the last line without a break is lost", R"(first\r\nlast)", {"first\r\n", "\r\n"}},
         {"output without any break posts nothing", R"(no\x20break)", {}},
-        {"bytes are Windows-1252", R"(caf\xE9\x20\x80\x20\xA0x\r)", {"caf\xC3\xA9 \xE2\x82\xAC \xC2\xA0x\r\n"}},
+        {"bytes are Windows-1252",
+         R"(caf\xE9\x20\x80\x20\xA0x\r)",
+         {"caf\xC3\xA9 \xE2\x82\xAC \xC2\xA0x\r\n"}},
         {"standard error is read too", R"(err:oops\n)", {"oops\r\n"}},
     };
     for (const LineCase& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.what;
@@ -96,7 +102,8 @@ TEST_F(CommandRunnerTest, EntriesRunInOrderAndTheListsAreEmptiedAfterwards) {
     runner.AddCommand(5207, kEmit, R"(first\n)");
     runner.AddCommand(5208, kEmit, R"(second\n)");
     runner.Run();
-    EXPECT_EQ(Describe(owner.Messages()), (std::vector<std::string>{"LOG 5207 first\r\n", "LOG 5208 second\r\n"}));
+    EXPECT_EQ(Describe(owner.Messages()),
+              (std::vector<std::string>{"LOG 5207 first\r\n", "LOG 5208 second\r\n"}));
     EXPECT_TRUE(runner.PhaseIds().empty());
     EXPECT_TRUE(runner.CommandTexts().empty());
     EXPECT_TRUE(runner.ParameterTexts().empty());
@@ -113,8 +120,9 @@ TEST_F(CommandRunnerTest, ARedirectorThatCannotStartShowsItsWholeCommandLine) {
         runner.Run();
         const std::string redirector = quoted ? R"("X:\Empty\Redir.exe")" : R"(X:\Empty\Redir.exe)";
         EXPECT_EQ(prompts_->Texts(),
-                  (std::vector<std::string>{redirector + R"( X:\Tools\Emit.exe  abc\n)",
-                                            redirector + R"( X:\Windows\System32\cmd.exe  /c Diskpart /S X:\a.sp)"}));
+                  (std::vector<std::string>{
+                      redirector + R"( X:\Tools\Emit.exe  abc\n)",
+                      redirector + R"( X:\Windows\System32\cmd.exe  /c Diskpart /S X:\a.sp)"}));
         EXPECT_TRUE(owner.Messages().empty());
     }
 }
@@ -136,8 +144,8 @@ TEST_F(CommandRunnerTest, CommandsThroughTheInterpreterRelayTheirOutput) {
     runner.AddCommand(5217, R"(%SystemDrive%\Tools\Emit.exe)", R"(expanded\n)");
     runner.Run();
     EXPECT_EQ(Describe(owner.Messages()),
-              (std::vector<std::string>{"LOG 5214 first\r\n", "LOG 5214 \r\n", "LOG 5214 second\r\n", "LOG 5214 \r\n",
-                                        "LOG 5217 expanded\r\n"}));
+              (std::vector<std::string>{"LOG 5214 first\r\n", "LOG 5214 \r\n", "LOG 5214 second\r\n",
+                                        "LOG 5214 \r\n", "LOG 5217 expanded\r\n"}));
     EXPECT_TRUE(prompts_->Texts().empty());
 }
 

@@ -51,15 +51,11 @@ struct ProgressCase {
 
 TEST(ImagingToolLinesTest, EachCallerMapsTheNumberToPercentAndSecondsLeft) {
     const std::vector<ProgressCase> cases = {
-        {ImagingPhase::RestoreApply, 0, 30, 0, 0},
-        {ImagingPhase::RestoreApply, 25, 60, 25, 180},
+        {ImagingPhase::RestoreApply, 0, 30, 0, 0},       {ImagingPhase::RestoreApply, 25, 60, 25, 180},
         {ImagingPhase::RestoreApply, 60, 50, 60, 33},  // 83.3 - 50, whole seconds
-        {ImagingPhase::RestoreApply, 100, 90, 100, 0},
-        {ImagingPhase::CreatorUnpack, 1, 10, 0, 0},
-        {ImagingPhase::CreatorUnpack, 51, 100, 25, 300},
-        {ImagingPhase::CreatorUnpack, 100, 10, 50, 10},
-        {ImagingPhase::CreatorCapture, 0, 20, 50, 20},
-        {ImagingPhase::CreatorCapture, 100, 20, 100, 0},
+        {ImagingPhase::RestoreApply, 100, 90, 100, 0},   {ImagingPhase::CreatorUnpack, 1, 10, 0, 0},
+        {ImagingPhase::CreatorUnpack, 51, 100, 25, 300}, {ImagingPhase::CreatorUnpack, 100, 10, 50, 10},
+        {ImagingPhase::CreatorCapture, 0, 20, 50, 20},   {ImagingPhase::CreatorCapture, 100, 20, 100, 0},
         {ImagingPhase::CreatorCapture, 51, 75, 75, 25},
     };
     for (const ProgressCase& c : cases) {

@@ -14,14 +14,14 @@ namespace fs = std::filesystem;
 
 // Sets or removes an environment variable of this process for the lifetime of the object.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? setenv(name, value->c_str(), 1) : unsetenv(name);
     }
     ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -29,7 +29,8 @@ private:
 TEST(OrlaPathsTest, ModuleFolderIsTheProgramsFolderInTheMachine) {
     test::TempDir dir;
     const fs::path self = fs::read_symlink("/proc/self/exe");
-    test::WriteFile(dir / "machine.ini", "[drive.P]\npath = " + self.parent_path().parent_path().string() + "\n");
+    test::WriteFile(dir / "machine.ini",
+                    "[drive.P]\npath = " + self.parent_path().parent_path().string() + "\n");
     test::ScopedMachine machine(dir.path());
     std::string folder;
     EXPECT_TRUE(GetModuleFolder(folder));
