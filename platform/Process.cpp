@@ -71,12 +71,17 @@ bool IsBatchFile(std::string_view path) {
 std::vector<std::string> ChildEnvironment(std::string_view commandLine) {
     std::vector<std::string> entries;
     std::vector<std::string> names;
+    // A machine named by a relative path is still found from the child's own current folder.
+    const std::filesystem::path machineFolder = MachineFolder();
     for (char** entry = environ; *entry; ++entry) {
         std::string_view text(*entry);
         const size_t eq = text.find('=');
         if (eq == std::string_view::npos) continue;
         names.emplace_back(text.substr(0, eq));
-        if (names.back() != "ORLA_CMDLINE") entries.emplace_back(text);
+        if (names.back() == "ORLA_MACHINE" && !machineFolder.empty())
+            entries.push_back("ORLA_MACHINE=" + machineFolder.string());
+        else if (names.back() != "ORLA_CMDLINE")
+            entries.emplace_back(text);
     }
     names.emplace_back("ORLA_CMDLINE");
     const MachineState machine = LoadMachine();
@@ -233,6 +238,7 @@ Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOp
 }
 
 int WaitProcess(ProcessHandle process) {
+    if (process.pid <= 0) return -1;  // never a wait for any child
     int status = 0;
     while (::waitpid(process.pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;

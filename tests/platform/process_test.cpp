@@ -234,6 +234,16 @@ TEST_F(ProcessTest, ChildStartsInTheGivenFolderAndOutputGoesToTheGivenDescriptor
     EXPECT_FALSE(StartProcess(R"(X:\Tools\probe.exe)", options));
 }
 
+TEST_F(ProcessTest, AMachineNamedRelativelyIsFoundFromTheChildsFolder) {
+    Probe("drives/X/Tools/probe.exe");
+    fs::current_path(dir_.path().parent_path());
+    test::ScopedMachine relative(dir_.path().filename());
+    ProcessOptions options;
+    options.currentFolder = R"(C:\Work)";
+    const std::string out = Capture(R"(X:\Tools\probe.exe)", options);
+    EXPECT_EQ(Environment(out)["ORLA_MACHINE"], (fs::current_path() / dir_.path().filename()).string());
+}
+
 TEST_F(ProcessTest, FailuresToFindOrExecuteAreReported) {
     WriteFile(Host("drives/X/Tools/plain.exe"), "#!/bin/sh\n");  // not executable on the host
     Executable("drives/X/Tools/garbage.exe", std::string("\x01\x02\x03 not a program", 20));
