@@ -1,0 +1,13 @@
+// Entry points of the stand-in tools; each takes its raw command line and returns its exit code.
+#pragma once
+
+#include <string_view>
+
+namespace orla::sim {
+
+int CmdMain(std::string_view commandLine);
+int XcopyMain(std::string_view commandLine);
+int MsiexecMain(std::string_view commandLine);
+int RedirMain(std::string_view commandLine);
+
+}  // namespace orla::sim

@@ -1,0 +1,32 @@
+// Helpers of the stand-in tool tests: files in a test machine by Windows path, exit statuses.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tests/support/TestSupport.h"
+
+namespace orla::sim::test {
+
+using orla::test::TestMachine;
+
+// A Windows exit code as the host's exit status carries it: its low 8 bits (9009 arrives as 49).
+constexpr int ExitStatus(int windowsCode) { return windowsCode & 0xFF; }
+
+// The host path of "X:\dir\file" in the machine, written in the case given (for files the test makes).
+inline std::filesystem::path HostPath(const TestMachine& machine, std::string_view windowsPath) {
+    std::string rest(windowsPath.substr(3));
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    return machine.Drive(windowsPath[0]) / rest;
+}
+
+// Writes a text file into the machine with every LF as CR LF, as the kit writes its scripts.
+inline void WriteText(const TestMachine& machine, std::string_view windowsPath, std::string_view text) {
+    std::string content;
+    for (char c : text) content += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    orla::test::WriteFile(HostPath(machine, windowsPath), content);
+}
+
+}  // namespace orla::sim::test
