@@ -36,6 +36,17 @@ void Apply(std::array<std::uint8_t, N>& record, const std::vector<Patch>& patche
 
 // Bytes given as numbers, zero bytes included.
 std::string Raw(std::initializer_list<int> bytes);
+// The offsets where two records differ, with both bytes; empty when they are equal.
+template <std::size_t N>
+std::string Differences(const std::array<std::uint8_t, N>& actual, const std::array<std::uint8_t, N>& expected) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i)
+        if (actual[i] != expected[i])
+            text += "[" + std::to_string(i) + "] is " + std::to_string(actual[i]) + ", expected " +
+                    std::to_string(expected[i]) + "; ";
+    return text;
+}
+
 std::string Le16(std::uint16_t value);
 std::string Le32(std::uint32_t value);
 std::string Float(float value);
