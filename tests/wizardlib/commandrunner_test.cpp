@@ -96,6 +96,12 @@ TEST_F(CommandRunnerTest, LongOutputIsReadToItsEndWithOrWithoutOwner) {
     EXPECT_TRUE(prompts_->Texts().empty());
 }
 
+TEST_F(CommandRunnerTest, ACommandLineLongerThan1024CharactersRunsWhole) {
+    const std::string word(1500, 'w');
+    EXPECT_EQ(LinesOf(word + R"(\n)"), std::vector<std::string>{word + "\r\n"});
+    EXPECT_TRUE(prompts_->Texts().empty());
+}
+
 TEST_F(CommandRunnerTest, EntriesRunInOrderAndTheListsAreEmptiedAfterwards) {
     MessageRecorder owner;
     OrlaCommandRunner runner(&owner, {kProgramFolder, false});
