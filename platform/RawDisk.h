@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "Result.h"
@@ -38,6 +39,10 @@ public:
 // such disk, or there is no machine.
 Result<std::unique_ptr<RawDisk>> OpenPhysicalDrive(std::string_view deviceName, DiskAccess access,
                                                    DiskShare share);
+
+// The host's device name of whole disk n ("sda"): the n-th of /sys/block in name order, loop, ram and zram
+// devices left out.
+Result<std::string> HostDiskName(int diskNumber);
 
 // ATA IDENTIFY DEVICE data (256 words) of disk n: word 217 is the nominal rotation rate.
 Result<std::array<std::uint16_t, 256>> ReadIdentifyData(int diskNumber);
