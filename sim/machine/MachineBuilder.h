@@ -4,13 +4,27 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Result.h"
+#include "sim/machine/SmbiosWriter.h"
 
 namespace orla::sim {
 
 struct CreateOptions {
-    std::string layout = "blank";  // blank | launcher
+    std::string layout = "blank";                 // blank | launcher | restore | creator
+    std::string mode = "RP";                      // restore: the media mode flag (RP, SSRD, UCRD)
+    std::vector<std::string> languages = {"de-DE", "en-US", "fr-FR", "ja-JP"};  // restore: Lang.List
+    long long diskGb = 128;                       // restore: size of each internal disk
+    bool ssd = false;                             // restore: disk 0 is solid state
+    bool secondDisk = false;                      // restore: a second internal disk
+    long long stickMb = 7800;                     // restore, creator: size of the USB stick
+    std::string recoveryLabel = "RECOVERY_DATA";  // creator: label of the recovery partition
+    bool boot32 = false;                          // creator: a boot image without Windows\SysWOW64
+    long long wimMb = 4;                          // size of each WIM file
+    bool battery = true;                          // restore, creator: a battery on mains
+    SystemIdentity identity = {"Orla", "Vantor N14", "VN14-0001#ABU"};
+    std::string baseboard = "30F2";
 };
 
 // The folder holding orla-machine and the other built programs.

@@ -1,4 +1,5 @@
 // orla-machine: creates, shows, changes machines and runs command lines on them.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,10 @@ namespace {
 constexpr int kUsageError = 2;
 
 const char kUsage[] =
-    "usage: orla-machine create DIR --layout blank|launcher\n"
+    "usage: orla-machine create DIR --layout blank|launcher|restore|creator [options]\n"
+    "         restore: --mode RP|SSRD|UCRD  --ssd  --second-disk  --disk-gb N  --languages de-DE,en-US,...\n"
+    "         creator: --recovery-label LABEL  --boot32\n"
+    "         both:    --stick-mb N  --wim-mb N  --no-battery  --manufacturer T  --model T  --sku T  --baseboard T\n"
     "       orla-machine show DIR\n"
     "       orla-machine set DIR SECTION.KEY=VALUE      (empty VALUE removes the key)\n"
     "       orla-machine install DIR PROGRAM WINPATH\n"
@@ -34,13 +38,59 @@ int Usage() {
     return kUsageError;
 }
 
+// A whole positive number for a size option.
+bool ParseSize(const std::string& text, long long& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) items.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
 int Create(const fs::path& folder, const std::vector<std::string>& args) {
     orla::sim::CreateOptions options;
+    const std::pair<const char*, bool*> flags[] = {
+        {"--ssd", &options.ssd}, {"--second-disk", &options.secondDisk}, {"--boot32", &options.boot32}};
+    const std::pair<const char*, std::string*> texts[] = {
+        {"--layout", &options.layout},           {"--mode", &options.mode},
+        {"--recovery-label", &options.recoveryLabel}, {"--manufacturer", &options.identity.manufacturer},
+        {"--model", &options.identity.model},    {"--sku", &options.identity.sku},
+        {"--baseboard", &options.baseboard}};
+    const std::pair<const char*, long long*> sizes[] = {
+        {"--disk-gb", &options.diskGb}, {"--stick-mb", &options.stickMb}, {"--wim-mb", &options.wimMb}};
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--layout" && i + 1 < args.size())
-            options.layout = args[++i];
-        else
-            return Fail("unknown option '" + args[i] + "'");
+        const std::string& option = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool known = false;
+        for (const auto& [name, flag] : flags)
+            if (option == name) *flag = known = true;
+        for (const auto& [name, text] : texts)
+            if (option == name && hasValue) {
+                *text = args[++i];
+                known = true;
+            }
+        for (const auto& [name, size] : sizes)
+            if (option == name && hasValue) {
+                if (!ParseSize(args[++i], *size)) return Fail(option + " needs a whole number above 0");
+                known = true;
+            }
+        if (option == "--no-battery") {
+            options.battery = false;
+            known = true;
+        } else if (option == "--languages" && hasValue) {
+            options.languages = SplitList(args[++i]);
+            known = true;
+        }
+        if (!known) return Fail("unknown option or missing value: '" + option + "'");
     }
     orla::Status made = orla::sim::CreateMachine(folder, options);
     return made ? 0 : Fail(made.error().message);

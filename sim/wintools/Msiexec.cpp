@@ -4,10 +4,10 @@
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
-#include "platform/Machine.h"
 #include "platform/Process.h"
 #include "platform/Prompt.h"
 #include "sim/wintools/Console.h"
+#include "sim/wintools/MachineRecord.h"
 #include "sim/wintools/PathText.h"
 #include "sim/wintools/Tools.h"
 
@@ -58,28 +58,18 @@ int MsiexecMain(std::string_view commandLine) {
                        kCaption);
         return kPackageOpenFailed;
     }
-    const std::filesystem::path machine = MachineFolder();
-    if (machine.empty()) {
-        WarnNoMachine();
+    const bool install = action == Action::Install;
+    Result<bool> recorded =
+        ChangeMachineKey("msiexec", kSection, path, install ? std::optional<std::string_view>("installed") : std::nullopt,
+                         (install ? "installed " : "removed ") + path);
+    if (!recorded) {
+        WriteLine(stderr, "msiexec: " + recorded.error().message);
         return kInstallFailure;
     }
-    bool wasInstalled = false;
-    Status written = UpdateMachineFile(machine, [&](IniFile& ini) {
-        wasInstalled = ini.Get(kSection, path).has_value();
-        if (action == Action::Install)
-            ini.Set(kSection, path, "installed");
-        else
-            ini.Remove(kSection, path);
-    });
-    if (!written) {
-        WriteLine(stderr, "msiexec: " + written.error().message);
-        return kInstallFailure;
-    }
-    if (action == Action::Remove && !wasInstalled) {
+    if (!install && !*recorded) {
         if (!quiet) MessageBox("This action is only valid for products that are currently installed.", kCaption);
         return kUnknownProduct;
     }
-    AppendMachineEvent(machine, "msiexec", (action == Action::Install ? "installed " : "removed ") + path);
     return kSuccess;
 }
 

@@ -9,5 +9,6 @@ int CmdMain(std::string_view commandLine);
 int XcopyMain(std::string_view commandLine);
 int MsiexecMain(std::string_view commandLine);
 int RedirMain(std::string_view commandLine);
+int DrvloadMain(std::string_view commandLine);
 
 }  // namespace orla::sim

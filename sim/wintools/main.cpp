@@ -19,6 +19,7 @@ constexpr Tool kTools[] = {
     {"REDIR", orla::sim::RedirMain},
     {"XCOPY", orla::sim::XcopyMain},
     {"MSIEXEC", orla::sim::MsiexecMain},
+    {"DRVLOAD", orla::sim::DrvloadMain},
 };
 
 std::string ToolName(std::string_view program) {

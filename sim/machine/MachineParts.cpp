@@ -1,0 +1,109 @@
+#include "sim/machine/MachineParts.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/Files.h"
+#include "platform/Machine.h"
+#include "platform/Paths.h"
+#include "sim/machine/MachineBuilder.h"
+
+namespace orla::sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names the stand-in tools are installed under in the system folder.
+constexpr std::string_view kStandIns[] = {"cmd.exe",     "Redir.exe",   "xcopy.exe",  "msiexec.exe", "diskpart.exe",
+                                          "drvload.exe", "cscript.exe", "attrib.exe", "EjectOdd.exe"};
+
+std::string ParentOf(std::string_view windowsPath) {
+    const size_t cut = windowsPath.find_last_of('\\');
+    return std::string(windowsPath.substr(0, cut == std::string_view::npos ? 0 : cut));
+}
+
+}  // namespace
+
+void SetSystem(IniFile& ini, char systemDrive) {
+    const std::string drive = std::string(1, systemDrive) + ":";
+    ini.Set("system", "platform", "2");
+    ini.Set("system", "major", "6");
+    ini.Set("system", "minor", "0");
+    ini.Set("env", "SystemDrive", drive);
+    ini.Set("env", "SystemRoot", drive + "\\Windows");
+    ini.Set("env", "Temp", drive + "\\Temp");
+    ini.Set("env", "ComSpec", drive + "\\Windows\\System32\\cmd.exe");
+    ini.Set("env", "Path", drive + "\\Windows\\System32;" + drive + "\\Windows");
+}
+
+void AddDrive(IniFile& ini, const fs::path& folder, const DriveSpec& drive) {
+    const std::string section = std::string("drive.") + drive.letter;
+    const std::string path = std::string("drives/") + drive.letter;
+    ini.Set(section, "type", drive.type);
+    ini.Set(section, "path", path);
+    ini.Set(section, "label", drive.label);
+    ini.Set(section, "fs", drive.type == "cdrom" ? "UDF" : "NTFS");
+    ini.Set(section, "size_mb", std::to_string(drive.sizeMb));
+    if (!drive.medium) ini.Set(section, "media", "0");
+    std::error_code ec;
+    fs::create_directories(folder / path, ec);  // a failure shows when files are put there
+}
+
+Status AddDisk(IniFile& ini, const fs::path& folder, int number, long long sizeGb, int rotation) {
+    const std::string image = "disks/disk" + std::to_string(number) + ".img";
+    const std::string section = "disk." + std::to_string(number);
+    std::error_code ec;
+    fs::create_directories(folder / "disks", ec);
+    std::ofstream(folder / image, std::ios::binary | std::ios::trunc).flush();
+    fs::resize_file(folder / image, static_cast<std::uintmax_t>(sizeGb) << 30, ec);  // sparse: no blocks written
+    if (ec) return Error{"cannot make the disk image " + (folder / image).string() + ": " + ec.message(), ec.value()};
+    ini.Set(section, "image", image);
+    ini.Set(section, "media", "fixed");
+    ini.Set(section, "rotation", std::to_string(rotation));
+    return Ok();
+}
+
+Status AddFirmware(IniFile& ini, const fs::path& folder, const SystemIdentity& identity, std::string_view baseboard) {
+    const std::vector<std::uint8_t> table = MakeSmbiosTable(identity);
+    std::error_code ec;
+    fs::create_directories(folder / "firmware", ec);
+    std::ofstream out(folder / "firmware" / "smbios.bin", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+    if (!out.flush()) return Error{"cannot write " + (folder / "firmware" / "smbios.bin").string(), errno};
+    ini.Set("firmware", "manufacturer", identity.manufacturer);
+    ini.Set("firmware", "model", identity.model);
+    ini.Set("firmware", "baseboard", baseboard);
+    ini.Set("firmware", "smbios", "firmware/smbios.bin");
+    ini.Set("firmware", "smbios_major", "2");
+    ini.Set("firmware", "smbios_minor", "6");
+    return Ok();
+}
+
+void AddBattery(IniFile& ini, int status) { ini.Set("battery", "status", std::to_string(status)); }
+
+Status InstallStandIns(std::string_view systemFolder) {
+    const fs::path wintools = BuiltProgramsFolder() / "wintools";
+    for (std::string_view name : kStandIns) {
+        Result<fs::path> target = ResolvePath(std::string(systemFolder) + "\\" + std::string(name));
+        if (!target) return target.error();
+        if (Status copied = CopyHostFile(wintools, *target); !copied) return copied;
+    }
+    return Ok();
+}
+
+Status MakeFolder(std::string_view windowsPath) { return CreateFolderTree(windowsPath); }
+
+Status WriteText(std::string_view windowsPath, std::string_view text) {
+    if (Status made = CreateFolderTree(ParentOf(windowsPath)); !made) return made;
+    return WriteWholeFile(windowsPath, text, true);
+}
+
+Status WriteWim(std::string_view windowsPath, WimKind kind, long long sizeMb) {
+    Result<fs::path> target = ResolvePath(windowsPath);
+    if (!target) return target.error();
+    return WriteSampleWim(*target, kind, sizeMb, MachineFolder() / ".scratch");
+}
+
+}  // namespace orla::sim

@@ -1,0 +1,50 @@
+// Pieces of a machine layout: machine-file sections, drives, disks, firmware, and files put on the drives.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/IniFile.h"
+#include "platform/Result.h"
+#include "sim/machine/SmbiosWriter.h"
+#include "sim/machine/WimWriter.h"
+
+namespace orla::sim {
+
+// Sections of machine.ini, written before any file is put on a drive.
+
+// [system] version 6.0 of the NT platform, and [env] for Windows on the given system drive.
+void SetSystem(IniFile& ini, char systemDrive);
+
+struct DriveSpec {
+    char letter;
+    std::string_view type;   // fixed | removable | cdrom | ramdisk
+    std::string_view label;
+    long long sizeMb;
+    bool medium = true;
+};
+// [drive.L] with its folder drives/L.
+void AddDrive(IniFile& ini, const std::filesystem::path& folder, const DriveSpec& drive);
+
+// [disk.n] with a sparse image disks/diskN.img of sizeGb GiB; rotation 1 is solid state.
+Status AddDisk(IniFile& ini, const std::filesystem::path& folder, int number, long long sizeGb, int rotation);
+
+// [firmware] with the SMBIOS table in firmware/smbios.bin (version 2.6).
+Status AddFirmware(IniFile& ini, const std::filesystem::path& folder, const SystemIdentity& identity,
+                   std::string_view baseboard);
+
+// [battery] with the status the management service reports (2: on mains).
+void AddBattery(IniFile& ini, int status);
+
+// Files on the drives, put there after machine.ini is written (Windows paths of the machine in ORLA_MACHINE).
+
+// Copies of the stand-in tools under each tool's name into the system folder ("X:\Windows\System32").
+Status InstallStandIns(std::string_view systemFolder);
+Status MakeFolder(std::string_view windowsPath);
+// A text file, every LF written as CR LF; missing folders are made.
+Status WriteText(std::string_view windowsPath, std::string_view text);
+// A small real WIM of the given kind; missing folders are made.
+Status WriteWim(std::string_view windowsPath, WimKind kind, long long sizeMb);
+
+}  // namespace orla::sim
