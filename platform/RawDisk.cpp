@@ -17,7 +17,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "IniFile.h"
 #include "Machine.h"
@@ -65,31 +64,20 @@ std::set<std::uint64_t> BadSectors(const IniFile& ini, int number) {
     return bad;
 }
 
-bool IsVirtualBlockDevice(const std::string& name) {
-    return name.starts_with("loop") || name.starts_with("ram") || name.starts_with("zram");
-}
-
 struct DiskLocation {
     fs::path path;
     MediaType media = MediaType::Fixed;
     std::set<std::uint64_t> badSectors;
 };
 
-// The n-th whole disk of /sys/block in name order, as /dev/<name>.
+// A whole disk of the host, as /dev/<name>.
 Result<DiskLocation> HostDisk(int number) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/sys/block", ec)) {
-        std::string name = entry.path().filename().string();
-        if (!IsVirtualBlockDevice(name)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    if (number >= static_cast<int>(names.size())) return SystemError("no such physical drive", ENOENT);
-    const std::string& name = names[static_cast<size_t>(number)];
-    std::ifstream removable("/sys/block/" + name + "/removable");
+    Result<std::string> name = HostDiskName(number);
+    if (!name) return name.error();
+    std::ifstream removable("/sys/block/" + *name + "/removable");
     int flag = 0;
     removable >> flag;
-    return DiskLocation{fs::path("/dev") / name, flag ? MediaType::Removable : MediaType::Fixed, {}};
+    return DiskLocation{fs::path("/dev") / *name, flag ? MediaType::Removable : MediaType::Fixed, {}};
 }
 
 Result<DiskLocation> MachineDisk(int number) {
