@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Runs the benchmarks built in build-release; each prints its ratio against the reference tool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build-release/bin
+echo "== file copier against cp"
+"$bin/copier_bench"
