@@ -83,7 +83,8 @@ void RunCopier() {
     OrlaFileCopier copier(window, "E:\\src\\*.*", "Z:\\out\\", 0, OrlaProgram::Restore);
     copier.Run();
     const auto messages = window.Messages();
-    if (messages.empty() || messages.back().id != MSG_COPY_DONE || copier.DestinationFiles().size() != kSmallFiles + 1u)
+    if (messages.empty() || messages.back().id != MSG_COPY_DONE ||
+        copier.DestinationFiles().size() != kSmallFiles + 1u)
         throw std::runtime_error("the copier did not finish");
 }
 
@@ -109,7 +110,8 @@ int main() try {
                 static_cast<unsigned long long>(kLargeBytes >> 20), machine.path.c_str());
     std::mt19937_64 random(42);
     WriteData(source / "large.wim", kLargeBytes, random);
-    for (int i = 0; i < kSmallFiles; ++i) WriteData(source / ("small" + std::to_string(i) + ".wim"), kSmallBytes, random);
+    for (int i = 0; i < kSmallFiles; ++i)
+        WriteData(source / ("small" + std::to_string(i) + ".wim"), kSmallBytes, random);
 
     double bestCp = 1e300, bestCopier = 1e300;
     for (int round = 1; round <= kRounds; ++round) {
@@ -122,8 +124,8 @@ int main() try {
         bestCopier = std::min(bestCopier, copier);
     }
     const double megabytes = static_cast<double>(kLargeBytes + kSmallFiles * kSmallBytes) / (1 << 20);
-    std::printf("best: cp %.3f s (%.0f MiB/s), copier %.3f s (%.0f MiB/s)\n", bestCp, megabytes / bestCp, bestCopier,
-                megabytes / bestCopier);
+    std::printf("best: cp %.3f s (%.0f MiB/s), copier %.3f s (%.0f MiB/s)\n", bestCp, megabytes / bestCp,
+                bestCopier, megabytes / bestCopier);
     std::printf("copier / cp time ratio: %.2f\n", bestCopier / bestCp);
     return 0;
 } catch (const std::exception& e) {

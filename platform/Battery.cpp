@@ -29,7 +29,8 @@ std::string FirstLine(const fs::path& path) {
 std::optional<int> HostBatteryStatus() {
     std::vector<fs::path> supplies;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/sys/class/power_supply", ec)) supplies.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator("/sys/class/power_supply", ec))
+        supplies.push_back(entry.path());
     std::sort(supplies.begin(), supplies.end());
     std::optional<int> status;
     for (const fs::path& supply : supplies) {

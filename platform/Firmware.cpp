@@ -65,7 +65,8 @@ Result<FirmwareInfo> GetFirmwareInfo() {
     auto machine = FirmwareMachine();
     if (!machine) return machine.error();
     if (machine->kind == MachineKind::Host)
-        return FirmwareInfo{HostDmiString("sys_vendor"), HostDmiString("product_name"), HostDmiString("board_name")};
+        return FirmwareInfo{HostDmiString("sys_vendor"), HostDmiString("product_name"),
+                            HostDmiString("board_name")};
     const IniFile& ini = machine->ini;
     return FirmwareInfo{ini.GetOr("firmware", "manufacturer", ""), ini.GetOr("firmware", "model", ""),
                         ini.GetOr("firmware", "baseboard", "")};

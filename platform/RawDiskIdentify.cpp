@@ -23,11 +23,11 @@ Result<IdentifyData> AtaIdentify(const std::string& device) {
     int fd = ::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Error{"cannot open " + device, errno};
     unsigned char cdb[16] = {};
-    cdb[0] = 0x85;         // ATA PASS-THROUGH (16)
-    cdb[1] = 4 << 1;       // protocol: PIO data-in
-    cdb[2] = 0x0E;         // transfer from the device, length in sectors, taken from the sector count
-    cdb[6] = 1;            // one sector
-    cdb[14] = 0xEC;        // IDENTIFY DEVICE
+    cdb[0] = 0x85;    // ATA PASS-THROUGH (16)
+    cdb[1] = 4 << 1;  // protocol: PIO data-in
+    cdb[2] = 0x0E;    // transfer from the device, length in sectors, taken from the sector count
+    cdb[6] = 1;       // one sector
+    cdb[14] = 0xEC;   // IDENTIFY DEVICE
     unsigned char data[512] = {};
     unsigned char sense[32] = {};
     sg_io_hdr_t io{};
@@ -70,8 +70,8 @@ Result<IdentifyData> ReadIdentifyData(int diskNumber) {
     MachineState machine = LoadMachine();
     if (machine.kind == MachineKind::Host) return HostIdentify(diskNumber);
     // The request goes to the open device, so a disk that cannot be opened does not answer.
-    auto device = OpenPhysicalDrive("\\\\.\\PhysicalDrive" + std::to_string(diskNumber), DiskAccess::ReadWrite,
-                                    DiskShare::ReadWrite);
+    auto device = OpenPhysicalDrive("\\\\.\\PhysicalDrive" + std::to_string(diskNumber),
+                                    DiskAccess::ReadWrite, DiskShare::ReadWrite);
     if (!device) return device.error();
     auto disk = machine.disks.find(diskNumber);
     if (disk == machine.disks.end()) return Error{"no such physical drive", ENOENT};

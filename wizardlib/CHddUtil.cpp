@@ -5,7 +5,9 @@
 
 #include "platform/Prompt.h"
 
-std::string CHddUtil::OpenFailureText(int disk) { return "Failed to open HDD " + std::to_string(disk) + ".\n"; }
+std::string CHddUtil::OpenFailureText(int disk) {
+    return "Failed to open HDD " + std::to_string(disk) + ".\n";
+}
 
 int CHddUtil::Open(int disk) {
     if (disk >= 2) return 0;
@@ -46,6 +48,7 @@ int CHddUtil::WriteSector(int sector) {
 
 int CHddUtil::CopySector(int from, int to) {
     if (!Writable() || !InTrack(from) || !InTrack(to) || from == to) return 0;
-    std::memcpy(track_.data() + to * orla::kSectorSize, track_.data() + from * orla::kSectorSize, orla::kSectorSize);
+    std::memcpy(track_.data() + to * orla::kSectorSize, track_.data() + from * orla::kSectorSize,
+                orla::kSectorSize);
     return WriteSector(to);
 }

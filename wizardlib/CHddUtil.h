@@ -9,7 +9,7 @@
 #include "platform/RawDisk.h"
 
 class CHddUtil {
-public:
+  public:
     static constexpr int kTrackSectors = 64;
     static constexpr std::uint32_t kTrackBytes = kTrackSectors * orla::kSectorSize;
 
@@ -27,7 +27,7 @@ public:
     // Copies buffered sector a over buffered sector b and writes sector b.
     int CopySector(int from, int to);
 
-private:
+  private:
     static bool InTrack(int sector) { return sector >= 0 && sector < kTrackSectors; }
     bool Writable() const { return device_ && trackRead_; }
 

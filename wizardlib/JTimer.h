@@ -5,7 +5,7 @@
 #include <functional>
 
 class JTimer {
-public:
+  public:
     using Clock = std::function<std::int64_t()>;  // seconds since 1970
 
     JTimer();
@@ -18,7 +18,7 @@ public:
     void Reset();
     bool IsRunning() const { return running_ != 0; }
 
-private:
+  private:
     Clock now_;
     std::int64_t accumulated_ = 0;
     std::int64_t startTime_ = 0;

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool Contains(std::string_view line, std::string_view part) { return line.find(part) != std::string_view::npos; }
+bool Contains(std::string_view line, std::string_view part) {
+    return line.find(part) != std::string_view::npos;
+}
 
 // The code of a list line: its first five characters, upper-cased, as a culture name.
 std::string CodeOfLine(std::string_view line) {

@@ -7,14 +7,8 @@ namespace {
 // The characters the wide-character classification counts as white space. The byte-order mark U+FEFF is
 // not among them, so a mark at the start of a file stays part of the first line.
 bool IsWideSpace(char16_t c) {
-    switch (c) {
-        case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-        case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
-    }
+    constexpr std::u16string_view kSpaces = u" \t\n\v\f\r\u0085\u00A0\u1680\u2028\u2029\u202F\u205F\u3000";
+    return kSpaces.find(c) != std::u16string_view::npos || (c >= 0x2000 && c <= 0x200A);
 }
 
 std::u16string_view Trim(std::u16string_view line) {
@@ -46,7 +40,8 @@ std::vector<LanguageEntry> ParseLanguageFile(std::string_view bytes) {
         rest.remove_prefix(end == std::u16string_view::npos ? rest.size() : end + 1);
         const size_t equals = line.find(u'=');
         if (equals == std::u16string_view::npos || equals == 0) continue;
-        entries.push_back({orla::Utf16ToUtf8(line.substr(0, equals)), orla::Utf16ToUtf8(line.substr(equals + 1))});
+        entries.push_back(
+            {orla::Utf16ToUtf8(line.substr(0, equals)), orla::Utf16ToUtf8(line.substr(equals + 1))});
     }
     return entries;
 }

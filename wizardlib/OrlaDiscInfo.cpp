@@ -43,7 +43,9 @@ bool DriveHolds(const std::string& root, orla::DriveType type, const char* relat
     return orla::GetDriveType(root) == type && OrlaDiscInfo::FileExists(root + relativePath);
 }
 
-std::string UpperLabel(const std::string& root) { return orla::ToUpperAscii(OrlaDiscInfo::GetVolumeLabel(root)); }
+std::string UpperLabel(const std::string& root) {
+    return orla::ToUpperAscii(OrlaDiscInfo::GetVolumeLabel(root));
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ void OrlaDiscInfo::Reset(OrlaProgram program, std::string programFolder) {
     Caches().programFolder = std::move(programFolder);
 }
 
-void OrlaDiscInfo::SetLanguageOverrideHook(LanguageOverrideHook hook) { Caches().languageOverride = std::move(hook); }
+void OrlaDiscInfo::SetLanguageOverrideHook(LanguageOverrideHook hook) {
+    Caches().languageOverride = std::move(hook);
+}
 
 OrlaDiscInfo::OrlaDiscInfo() {
     DiscCaches& caches = Caches();
@@ -72,13 +76,14 @@ OrlaDiscInfo::OrlaDiscInfo() {
 std::string OrlaDiscInfo::GetMediaRoot() {
     DiscCaches& caches = Caches();
     if (caches.mediaRoot.empty()) {
-        caches.mediaRoot = caches.program == OrlaProgram::Restore
-                               ? FirstDrive([](const std::string& root) {
-                                     return DriveHolds(root, orla::DriveType::Removable, "\\PRELOAD\\MARK.MD5");
-                                 })
-                               : FirstDrive([](const std::string& root) {
-                                     return DriveHolds(root, orla::DriveType::Cdrom, "\\PRELOAD\\SSRD.DAT");
-                                 });
+        caches.mediaRoot =
+            caches.program == OrlaProgram::Restore
+                ? FirstDrive([](const std::string& root) {
+                      return DriveHolds(root, orla::DriveType::Removable, "\\PRELOAD\\MARK.MD5");
+                  })
+                : FirstDrive([](const std::string& root) {
+                      return DriveHolds(root, orla::DriveType::Cdrom, "\\PRELOAD\\SSRD.DAT");
+                  });
     }
     return caches.mediaRoot;
 }
@@ -188,7 +193,8 @@ std::string OrlaDiscInfo::FindToolsRoot(int kind) {
     }
     // The boot image lives on a partition of its own.
     const std::string tools = FirstDrive([](const std::string& root) {
-        return DriveHolds(root, orla::DriveType::Fixed, "\\SOURCES\\boot.wim") && UpperLabel(root) == "RECOVERY_TOOL";
+        return DriveHolds(root, orla::DriveType::Fixed, "\\SOURCES\\boot.wim") &&
+               UpperLabel(root) == "RECOVERY_TOOL";
     });
     if (!tools.empty()) caches.toolsRoot = tools;
     return caches.toolsRoot;

@@ -8,7 +8,7 @@
 #include "OrlaProgram.h"
 
 class OrlaDiscInfo {
-public:
+  public:
     // The creator's language setting dialog: may change the default language and the language list.
     using LanguageOverrideHook =
         std::function<void(std::string& defaultLanguage, std::vector<std::string>& languages)>;
@@ -52,6 +52,6 @@ public:
     // The volume label of a drive root; empty when it cannot be read.
     static std::string GetVolumeLabel(const std::string& root);
 
-private:
+  private:
     void ReadLanguageList();
 };

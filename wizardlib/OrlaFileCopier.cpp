@@ -28,8 +28,8 @@ std::string VolumeRoot(const std::string& folder) { return folder.substr(0, fold
 
 }  // namespace
 
-OrlaFileCopier::OrlaFileCopier(orla::MessageTarget& window, std::string sourcePattern, std::string destinationFolder,
-                               int recurse, OrlaProgram program)
+OrlaFileCopier::OrlaFileCopier(orla::MessageTarget& window, std::string sourcePattern,
+                               std::string destinationFolder, int recurse, OrlaProgram program)
     : window_(window),
       program_(program),
       sourcePattern_(std::move(sourcePattern)),
@@ -59,7 +59,8 @@ void OrlaFileCopier::Run() {
     destinationFiles_.clear();
     Enumerate(sourcePattern_);
     const size_t skip = FolderOf(sourcePattern_).size();
-    for (const std::string& source : sourceFiles_) destinationFiles_.push_back(destinationFolder_ + source.substr(skip));
+    for (const std::string& source : sourceFiles_)
+        destinationFiles_.push_back(destinationFolder_ + source.substr(skip));
 
     total_ = transferred_ = reported_ = 0;
     for (const std::string& source : sourceFiles_) total_ += FileSize(source);
@@ -68,8 +69,10 @@ void OrlaFileCopier::Run() {
     auto space = orla::GetDiskFreeSpace(VolumeRoot(destinationFolder_));
     const std::uint64_t free = space ? space->freeBytes : 0;
     if (total_ > free) {
-        window_.Post({MSG_COPY_NOSPACE, static_cast<std::intptr_t>(total_ >> 32),
-                      static_cast<std::intptr_t>(total_ & 0xFFFFFFFFu), {}});
+        window_.Post({MSG_COPY_NOSPACE,
+                      static_cast<std::intptr_t>(total_ >> 32),
+                      static_cast<std::intptr_t>(total_ & 0xFFFFFFFFu),
+                      {}});
         return;
     }
 
@@ -80,7 +83,8 @@ void OrlaFileCopier::Run() {
 
 void OrlaFileCopier::CopyOne(const std::string& source, const std::string& destination) {
     const std::string folder = FolderOf(destination);
-    if (!folder.empty()) orla::CreateFolderTree(folder.substr(0, folder.size() - 1));  // failures show up below
+    if (!folder.empty())
+        orla::CreateFolderTree(folder.substr(0, folder.size() - 1));  // failures show up below
     reported_ = 0;
     const auto progress = [this](std::uint64_t transferred, std::uint64_t) { OnProgress(transferred); };
     while (!orla::CopyFileWithProgress(source, destination, progress, true)) {
@@ -106,6 +110,8 @@ void OrlaFileCopier::OnProgress(std::uint64_t transferred) {
 }
 
 void OrlaFileCopier::PostProgress(double current, double previous) {
-    window_.Post({MSG_COPY_PROGRESS, static_cast<std::intptr_t>(current * 100.0),
-                  static_cast<std::intptr_t>(previous * 100.0), {}});
+    window_.Post({MSG_COPY_PROGRESS,
+                  static_cast<std::intptr_t>(current * 100.0),
+                  static_cast<std::intptr_t>(previous * 100.0),
+                  {}});
 }

@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 
 class OrlaFileCopier {
-public:
+  public:
     // sourcePattern: a path whose last component may hold wildcards (E:\PRELOAD\*.WIM); destinationFolder
     // normally ends in a backslash; recurse 1 descends into subfolders. The program chooses the progress
     // rate: the creator posts at most one progress message per whole percent.
@@ -30,7 +30,7 @@ public:
     const std::vector<std::string>& SourceFiles() const { return sourceFiles_; }
     const std::vector<std::string>& DestinationFiles() const { return destinationFiles_; }
 
-private:
+  private:
     void Enumerate(const std::string& pattern);
     void CopyOne(const std::string& source, const std::string& destination);
     void OnProgress(std::uint64_t transferred);

@@ -6,7 +6,7 @@
 #include <vector>
 
 class OrlaLangInfo {
-public:
+  public:
     // Reading direction of a code, as ClassifyLanguage reports it.
     static constexpr int kLeftToRight = 0;
     static constexpr int kRightToLeft = 1;

@@ -62,7 +62,8 @@ bool OrlaMachineInfo::IsSolidStateDrive(int drive) {
 }
 
 bool OrlaMachineInfo::IsFixedDrive(int drive) {
-    auto disk = orla::OpenPhysicalDrive(PhysicalDriveName(drive), orla::DiskAccess::Read, orla::DiskShare::ReadWrite);
+    auto disk =
+        orla::OpenPhysicalDrive(PhysicalDriveName(drive), orla::DiskAccess::Read, orla::DiskShare::ReadWrite);
     if (!disk) return false;
     auto geometry = (*disk)->Geometry();
     return geometry && geometry->mediaType == orla::MediaType::Fixed;

@@ -10,7 +10,7 @@
 // The main window owns one object for its whole life; the firmware answers are cached in it, the drive
 // and volume queries are asked afresh on every call.
 class OrlaMachineInfo {
-public:
+  public:
     // Computer system manufacturer and model, base board product (blanks removed at both ends). A
     // firmware that cannot be read leaves the answer empty, and the next call asks again.
     std::string GetManufacturer();
@@ -33,7 +33,7 @@ public:
     // Total size of the volume holding path in MiB (kept to 32 bits); 0 when it cannot be read.
     static std::uint32_t GetVolumeSizeMB(const std::string& path);
 
-private:
+  private:
     void ReadFirmware();
 
     std::string manufacturer_;

@@ -39,7 +39,7 @@ void OrlaPowerChecker::Stop() {
 
 int OrlaPowerChecker::Poll() {
     if (std::optional<int> status = orla::GetBatteryStatus()) batteryStatus_ = status;
-    const int state = batteryStatus_ == kDischarging    ? kOnBattery
+    const int state = batteryStatus_ == kDischarging     ? kOnBattery
                       : batteryStatus_ == kStatusOnMains ? kOnMains
                                                          : kUndetermined;
     window_.Post({message_, state, 0, {}});

@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 
 class OrlaPowerChecker {
-public:
+  public:
     static constexpr int kOnMains = 3000;
     static constexpr int kOnBattery = 3001;
     static constexpr int kUndetermined = 3002;
@@ -29,7 +29,7 @@ public:
     // read stays in force while later cycles read none.
     int Poll();
 
-private:
+  private:
     void Loop();
 
     orla::MessageTarget& window_;

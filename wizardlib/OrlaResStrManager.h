@@ -6,7 +6,7 @@
 #include <vector>
 
 class OrlaResStrManager {
-public:
+  public:
     // Loads the language file of every code, in order, from the Lang folder beside the running program.
     explicit OrlaResStrManager(const std::vector<std::string>& codes);
     // The same with the files looked up in programFolder (a Windows path ending in a backslash).
@@ -21,7 +21,7 @@ public:
     // Text number item in the given language; empty when the language file has no such entry.
     std::string GetText(const std::string& code, int item) const;
 
-private:
+  private:
     std::string programFolder_;
     std::unordered_map<std::string, std::string> texts_;  // "US.Item21" -> text
     std::string language_;

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::uint8_t kSystemInformation = 1;
-constexpr size_t kHeaderLength = 4;     // type, length, handle
+constexpr size_t kHeaderLength = 4;  // type, length, handle
 constexpr size_t kSkuNumberOffset = 0x19;
 
 // Offset just past the string set that starts at position (the set ends with an empty string); none when

@@ -10,15 +10,16 @@ namespace orla::test {
 namespace {
 
 class FirmwareTest : public ::testing::Test {
-protected:
+  protected:
     void Machine(const std::string& ini) { WriteFile(dir_ / "machine.ini", ini); }
     TempDir dir_;
     ScopedMachine machine_{dir_.path()};
 };
 
 TEST_F(FirmwareTest, StringsAndTable) {
-    Machine("[firmware]\nmanufacturer = Vantor\nmodel = Brevik 14\nbaseboard = SB-42\n"
-            "smbios = fw/table.bin\nsmbios_major = 3\nsmbios_minor = 1\n");
+    Machine(
+        "[firmware]\nmanufacturer = Vantor\nmodel = Brevik 14\nbaseboard = SB-42\n"
+        "smbios = fw/table.bin\nsmbios_major = 3\nsmbios_minor = 1\n");
     WriteFile(dir_ / "fw/table.bin", std::string("\x01\x04\x00\x00\x00\x00", 6));
     auto info = GetFirmwareInfo();
     ASSERT_TRUE(info);
@@ -52,7 +53,9 @@ TEST_F(FirmwareTest, BatteryStatusIsReadAfreshEachTime) {
     const struct {
         const char* ini;
         std::optional<int> status;
-    } cases[] = {{"", std::nullopt}, {"[battery]\nstatus = 2\n", 2}, {"[battery]\nstatus = 1\n", 1},
+    } cases[] = {{"", std::nullopt},
+                 {"[battery]\nstatus = 2\n", 2},
+                 {"[battery]\nstatus = 1\n", 1},
                  {"[battery]\n", std::nullopt}};
     for (const auto& c : cases) {
         Machine(c.ini);

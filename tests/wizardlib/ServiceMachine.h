@@ -14,7 +14,7 @@
 namespace orla::test {
 
 class ServiceMachineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         prompts_ = std::make_shared<PromptRecorder>();
         SetPrompt(prompts_);
@@ -40,7 +40,8 @@ protected:
     std::filesystem::path DriveFolder(char letter) const { return dir_ / "drives" / std::string(1, letter); }
 
     // A file on a drive; relative uses '/' and may name folders that do not exist yet.
-    std::filesystem::path Put(char letter, const std::string& relative, const std::string& content = "") const {
+    std::filesystem::path Put(char letter, const std::string& relative,
+                              const std::string& content = "") const {
         const std::filesystem::path path = DriveFolder(letter) / relative;
         std::filesystem::create_directories(path.parent_path());
         WriteFile(path, content);

@@ -58,12 +58,13 @@ TEST(NumberFileTest, LastLineCounts) {
     const struct {
         const char* text;
         int number;
-    } cases[] = {{"64000\r\n", 64000}, {"1\r\n2\r\n", 2}, {"  120abc", 120}, {"1\r\n2\r\n\r\n", 0}, {"", 0}, {"-5", 0}};
+    } cases[] = {{"64000\r\n", 64000},  {"1\r\n2\r\n", 2}, {"  120abc", 120},
+                 {"1\r\n2\r\n\r\n", 0}, {"", 0},           {"-5", 0}};
     for (const auto& c : cases) EXPECT_EQ(ParseNumberFile(c.text), c.number) << c.text;
 }
 
 class DiscInfoTest : public ServiceMachineTest {
-protected:
+  protected:
     void SetUp() override {
         ServiceMachineTest::SetUp();
         OrlaDiscInfo::Reset(OrlaProgram::Restore, "X:\\Kit");
@@ -71,8 +72,8 @@ protected:
 };
 
 TEST_F(DiscInfoTest, RestoreMediaIsTheFirstRemovableDriveWithTheMarker) {
-    WriteMachine(Drive('A', "removable") + Drive('D', "cdrom") + Drive('E', "fixed") + Drive('F', "removable") +
-                 Drive('G', "removable") + Drive('H', "removable"));
+    WriteMachine(Drive('A', "removable") + Drive('D', "cdrom") + Drive('E', "fixed") +
+                 Drive('F', "removable") + Drive('G', "removable") + Drive('H', "removable"));
     for (char letter : {'A', 'D', 'E', 'G', 'H'}) Put(letter, "PRELOAD/MARK.MD5");
     Put('F', "PRELOAD/other.txt");
     EXPECT_EQ(OrlaDiscInfo().GetMediaRoot(), "G:");
@@ -145,11 +146,13 @@ TEST_F(DiscInfoTest, ReadNumberFileFallsBackTo58000) {
     const struct {
         const char* content;  // nullptr: no file
         int number;
-    } cases[] = {{"64000\r\n", 64000}, {"", 58000}, {"size\r\n", 58000}, {"70000\r\n\r\n", 58000}, {nullptr, 58000}};
+    } cases[] = {
+        {"64000\r\n", 64000}, {"", 58000}, {"size\r\n", 58000}, {"70000\r\n\r\n", 58000}, {nullptr, 58000}};
     for (const auto& c : cases) {
         std::filesystem::remove(DriveFolder('X') / "KOLA-TOOL/UPSIZE.INI");
         if (c.content) Put('X', "KOLA-TOOL/UPSIZE.INI", c.content);
-        EXPECT_EQ(OrlaDiscInfo::ReadNumberFile("X:\\Kola-Tool\\upsize.ini"), c.number) << (c.content ? c.content : "none");
+        EXPECT_EQ(OrlaDiscInfo::ReadNumberFile("X:\\Kola-Tool\\upsize.ini"), c.number)
+            << (c.content ? c.content : "none");
     }
 }
 
@@ -181,7 +184,7 @@ TEST_F(DiscInfoTest, WithoutMediaTheListIsEnglish) {
 }
 
 class CreatorDiscInfoTest : public DiscInfoTest {
-protected:
+  protected:
     void SetUp() override {
         DiscInfoTest::SetUp();
         OrlaDiscInfo::Reset(OrlaProgram::Creator, "X:\\Kit");
@@ -226,7 +229,8 @@ TEST_F(CreatorDiscInfoTest, SourceRootPerKind) {
 
 TEST_F(CreatorDiscInfoTest, ToolsRootOnARecoveryToolPartitionWhateverTheLabelsCase) {
     WriteMachine(Drive('C', "fixed", "label = OS\n") + Drive('D', "fixed", "label = Recovery_Data\n") +
-                 Drive('E', "fixed", "label = RECOVERY_TOOL\n") + Drive('F', "fixed", "label = recovery_tool\n"));
+                 Drive('E', "fixed", "label = RECOVERY_TOOL\n") +
+                 Drive('F', "fixed", "label = recovery_tool\n"));
     Put('C', "SOURCES/boot.wim");
     Put('D', "Preload/Base.wim");
     Put('D', "SOURCES/boot.wim");
@@ -258,7 +262,7 @@ struct HookCall {
 };
 
 class CreatorConstructionTest : public CreatorDiscInfoTest {
-protected:
+  protected:
     void SetUp() override {
         CreatorDiscInfoTest::SetUp();
         OrlaDiscInfo::SetLanguageOverrideHook([this](std::string& defaultLanguage, Codes& languages) {

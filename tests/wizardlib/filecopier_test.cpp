@@ -29,14 +29,16 @@ struct Posted {
 void PrintTo(const Posted& p, std::ostream* os) { *os << p.id << "(" << p.wParam << ", " << p.lParam << ")"; }
 
 class FileCopierTest : public ServiceMachineTest {
-protected:
+  protected:
     // Source stick E:, target Z: of size_mb MiB.
     void Machine(long long sizeMb) {
-        WriteMachine(Drive('E', "removable") + Drive('Z', "fixed", "size_mb = " + std::to_string(sizeMb) + "\n"));
+        WriteMachine(Drive('E', "removable") +
+                     Drive('Z', "fixed", "size_mb = " + std::to_string(sizeMb) + "\n"));
     }
 
     // A file of the given size on a drive, all hole but the first data bytes.
-    fs::path Sparse(char letter, const std::string& relative, std::uint64_t size, const std::string& data = "") {
+    fs::path Sparse(char letter, const std::string& relative, std::uint64_t size,
+                    const std::string& data = "") {
         const fs::path path = Put(letter, relative, data);
         fs::resize_file(path, size);
         return path;
@@ -69,7 +71,8 @@ TEST_F(FileCopierTest, ThreeAndOneGibibytesStandAtThreeQuartersAfterTheFirstFile
     Sparse('E', "PRELOAD/a.wim", 3 * kGiB, std::string(1 << 20, 'a'));
     Sparse('E', "PRELOAD/b.wim", 1 * kGiB, "b");
     const auto posted = Run("E:\\PRELOAD\\*.WIM", "Z:\\System Recovery\\Preload\\");
-    EXPECT_EQ(destinations_, (Strings{"Z:\\System Recovery\\Preload\\a.wim", "Z:\\System Recovery\\Preload\\b.wim"}));
+    EXPECT_EQ(destinations_,
+              (Strings{"Z:\\System Recovery\\Preload\\a.wim", "Z:\\System Recovery\\Preload\\b.wim"}));
     EXPECT_EQ(fs::file_size(DriveFolder('Z') / "System Recovery/Preload/a.wim"), 3 * kGiB);
     EXPECT_EQ(fs::file_size(DriveFolder('Z') / "System Recovery/Preload/b.wim"), 1 * kGiB);
 
@@ -77,7 +80,8 @@ TEST_F(FileCopierTest, ThreeAndOneGibibytesStandAtThreeQuartersAfterTheFirstFile
     ASSERT_GE(progress.size(), 3u);
     // The first data megabyte of a.wim is 1/4096 of the job: 0.0244 %.
     EXPECT_EQ(progress.front(), (Posted{MSG_COPY_PROGRESS, 2, 0}));
-    EXPECT_NE(std::find(progress.begin(), progress.end(), Posted{MSG_COPY_PROGRESS, 7500, 2}), progress.end());
+    EXPECT_NE(std::find(progress.begin(), progress.end(), Posted{MSG_COPY_PROGRESS, 7500, 2}),
+              progress.end());
     // Each report names the previous one.
     for (size_t i = 1; i + 1 < progress.size(); ++i) EXPECT_EQ(progress[i].lParam, progress[i - 1].wParam);
     ASSERT_GE(posted.size(), 2u);
@@ -136,11 +140,18 @@ TEST_F(FileCopierTest, DestinationNames) {
         int recurse;
         Strings destinations;
     } cases[] = {
-        {"recursion", "E:\\PRELOAD\\*.*", "Z:\\Out\\", 1,
+        {"recursion",
+         "E:\\PRELOAD\\*.*",
+         "Z:\\Out\\",
+         1,
          {"Z:\\Out\\a.wim", "Z:\\Out\\sub\\c.wim", "Z:\\Out\\sub\\deeper\\d.txt", "Z:\\Out\\z.wim"}},
         {"no recursion", "E:\\PRELOAD\\*.*", "Z:\\Out\\", 0, {"Z:\\Out\\a.wim", "Z:\\Out\\z.wim"}},
         // The search names only entries matching the pattern, so the folder sub is not entered.
-        {"folders must match the pattern", "E:\\PRELOAD\\*.WIM", "Z:\\Out\\", 1, {"Z:\\Out\\a.wim", "Z:\\Out\\z.wim"}},
+        {"folders must match the pattern",
+         "E:\\PRELOAD\\*.WIM",
+         "Z:\\Out\\",
+         1,
+         {"Z:\\Out\\a.wim", "Z:\\Out\\z.wim"}},
         {"no trailing backslash", "E:\\PRELOAD\\a.wim", "Z:\\Preload", 1, {"Z:\\Preloada.wim"}},
     };
     for (const auto& c : cases) {
@@ -168,7 +179,8 @@ TEST_F(FileCopierTest, AnExistingDestinationIsRetriedUntilItIsRemoved) {
         if (++shown == 3) fs::remove(existing);
     });
     const auto posted = Run("E:\\PRELOAD\\*.WIM", "Z:\\Preload\\");
-    const std::string text = "Copy File Fails\n\n From: E:\\PRELOAD\\a.wim\n   To: Z:\\Preload\\a.wim\n\nPress OK to retry.";
+    const std::string text =
+        "Copy File Fails\n\n From: E:\\PRELOAD\\a.wim\n   To: Z:\\Preload\\a.wim\n\nPress OK to retry.";
     EXPECT_EQ(prompts_->Texts(), Strings(3, text));
     EXPECT_EQ(ReadFile(existing), "new");
     EXPECT_EQ(posted.back().id, MSG_COPY_DONE);
@@ -177,7 +189,8 @@ TEST_F(FileCopierTest, AnExistingDestinationIsRetriedUntilItIsRemoved) {
 TEST_F(FileCopierTest, TheCreatorReportsOncePerWholePercent) {
     Machine(1);
     constexpr int kFiles = 150;
-    for (int i = 0; i < kFiles; ++i) Put('E', "PRELOAD/" + std::to_string(1000 + i) + ".wim", std::string(1000, 'x'));
+    for (int i = 0; i < kFiles; ++i)
+        Put('E', "PRELOAD/" + std::to_string(1000 + i) + ".wim", std::string(1000, 'x'));
 
     const auto restore = Progress(Run("E:\\PRELOAD\\*.WIM", "Z:\\R\\", 1, OrlaProgram::Restore));
     EXPECT_EQ(restore.size(), kFiles + 1u);  // every file passes the 0.01 % threshold, then the final report
@@ -194,8 +207,8 @@ TEST_F(FileCopierTest, TheCreatorReportsOncePerWholePercent) {
 TEST_F(FileCopierTest, StartRunsTheJobOnItsOwnThread) {
     Machine(1);
     Put('E', "PRELOAD/a.wim", "a");
-    std::thread worker =
-        OrlaFileCopier::Start(std::make_unique<OrlaFileCopier>(window_, "E:\\PRELOAD\\*.WIM", "Z:\\P\\", 1, OrlaProgram::Restore));
+    std::thread worker = OrlaFileCopier::Start(
+        std::make_unique<OrlaFileCopier>(window_, "E:\\PRELOAD\\*.WIM", "Z:\\P\\", 1, OrlaProgram::Restore));
     worker.join();
     ASSERT_FALSE(window_.Messages().empty());
     EXPECT_EQ(window_.Messages().back().id, MSG_COPY_DONE);

@@ -14,7 +14,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class HddUtilTest : public ServiceMachineTest {
-protected:
+  protected:
     // Disk 0: an image whose sector n is filled with the byte n.
     void Disk(int sectors) {
         original_.clear();

@@ -1,7 +1,7 @@
 // The seconds stopwatch on a clock the test moves.
-#include <gtest/gtest.h>
-
 #include "wizardlib/JTimer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

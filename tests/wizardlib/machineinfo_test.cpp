@@ -34,8 +34,8 @@ TEST(SmbiosWalkTest, Tables) {
         {"1.9", kSystemSku3, 1, 9, ""},
         {"index 0", SystemInformation(0, {"A"}), 2, 4, ""},
         {"after the firmware information", Concat({kFirmware, kSystemSku3}), 2, 6, "C"},
-        {"after a structure without strings",
-         Concat({SmbiosStructure(32, 0x0B, {}, {}), kSystemSku3}), 2, 6, "C"},
+        {"after a structure without strings", Concat({SmbiosStructure(32, 0x0B, {}, {}), kSystemSku3}), 2, 6,
+         "C"},
         {"8-bit text", SystemInformation(1, {"Caf\xe9"}), 2, 6, "Caf\u00e9"},
         {"no system information", Concat({kFirmware, SmbiosStructure(127, 4, {}, {})}), 2, 6, ""},
         {"empty table", {}, 2, 6, ""},
@@ -43,7 +43,8 @@ TEST(SmbiosWalkTest, Tables) {
         {"index past the strings", SystemInformation(4, {"A", "B", "C"}), 2, 6, ""},
         {"index past a structure without strings", SystemInformation(1, {}), 2, 6, ""},
         {"string set running past the end", truncated, 2, 6, ""},
-        {"formatted area running past the end", Bytes(kSystemSku3.begin(), kSystemSku3.begin() + 20), 2, 6, ""},
+        {"formatted area running past the end", Bytes(kSystemSku3.begin(), kSystemSku3.begin() + 20), 2, 6,
+         ""},
         {"skipped strings running past the end", unterminatedFirmware, 2, 6, ""},
         {"length shorter than the header", Concat({SmbiosStructure(0, 2, {}, {}), kSystemSku3}), 2, 6, ""},
         {"header cut short", Bytes{1, 0x1B}, 2, 6, ""},
@@ -52,9 +53,10 @@ TEST(SmbiosWalkTest, Tables) {
 }
 
 class MachineInfoTest : public ServiceMachineTest {
-protected:
+  protected:
     void Firmware(const std::string& extra) {
-        WriteMachine("[firmware]\nmanufacturer = Vantor Computers\nmodel = Brevik 14\nbaseboard = SB-42\n" + extra);
+        WriteMachine("[firmware]\nmanufacturer = Vantor Computers\nmodel = Brevik 14\nbaseboard = SB-42\n" +
+                     extra);
     }
     void SmbiosFile(const Bytes& table) {
         std::ofstream out(dir_ / "smbios.bin", std::ios::binary);

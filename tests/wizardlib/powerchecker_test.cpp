@@ -18,11 +18,11 @@ TEST_F(PowerCheckerTest, BatteryStatesAcrossCycles) {
         const char* machine;
         int state;
     } cycles[] = {
-        {"", 3002},                            // a desktop without battery
-        {"[battery]\nstatus = 2\n", 3000},     // on mains
-        {"[battery]\nstatus = 1\n", 3001},     // the plug is pulled
-        {"", 3001},                            // the battery is removed: the last state stays
-        {"[battery]\nstatus = 6\n", 3002},     // charging is no state the window knows
+        {"", 3002},                         // a desktop without battery
+        {"[battery]\nstatus = 2\n", 3000},  // on mains
+        {"[battery]\nstatus = 1\n", 3001},  // the plug is pulled
+        {"", 3001},                         // the battery is removed: the last state stays
+        {"[battery]\nstatus = 6\n", 3002},  // charging is no state the window knows
         {"[battery]\nstatus = 2\n", 3000},
     };
     MessageRecorder window;
@@ -45,7 +45,8 @@ TEST_F(PowerCheckerTest, ThePollingThreadReportsUntilStopped) {
     OrlaPowerChecker checker(window, MSG_POWER_STATE);
     checker.Start();
     // The first report comes at once; the wait only guards against a hang.
-    for (int i = 0; i < 1000 && window.Messages().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && window.Messages().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     checker.Stop();
     const auto messages = window.Messages();
     ASSERT_FALSE(messages.empty());

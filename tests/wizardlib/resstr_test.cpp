@@ -33,7 +33,8 @@ TEST(LanguageFileTest, Lines) {
         {u"Item05=\nItem06=a=b\n", {{"Item05", ""}, {"Item06", "a=b"}}},
         {u"=nothing\nno equals sign\n\n; Item07=comment\n", {{"; Item07", "comment"}}},
         {u"Item08=last line without line feed", {{"Item08", "last line without line feed"}}},
-        {u"Item09=Gr\u00fc\u00dfe \u05e9\u05dc\u05d5\u05dd\n", {{"Item09", "Gr\u00fc\u00dfe \u05e9\u05dc\u05d5\u05dd"}}},
+        {u"Item09=Gr\u00fc\u00dfe \u05e9\u05dc\u05d5\u05dd\n",
+         {{"Item09", "Gr\u00fc\u00dfe \u05e9\u05dc\u05d5\u05dd"}}},
         // Ideographic and no-break spaces are white space too; the byte-order mark is not.
         {u"\u3000Item10=a\u00a0\n", {{"Item10", "a"}}},
         {u"\ufeffItem11=first\nItem12=second\n", {{"\ufeffItem11", "first"}, {"Item12", "second"}}},
@@ -53,7 +54,7 @@ TEST(LanguageFileTest, AnOddTrailingByteIsIgnored) {
 }
 
 class ResStrManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir_ / "drives/X/Kit/Lang");
         orla::test::WriteFile(dir_ / "machine.ini", "[drive.X]\ntype = ramdisk\npath = drives/X\n");
@@ -79,7 +80,8 @@ TEST_F(ResStrManagerTest, LooksUpTextNumbersInTheCurrentLanguage) {
     const struct {
         int item;
         const char* text;
-    } cases[] = {{0, "zero"}, {7, "seven again"}, {9, "nine"}, {10, "ten"}, {101, "hundred and one"}, {21, ""}};
+    } cases[] = {{0, "zero"}, {7, "seven again"},       {9, "nine"},
+                 {10, "ten"}, {101, "hundred and one"}, {21, ""}};
     for (const auto& c : cases) EXPECT_EQ(texts.GetText(c.item), c.text) << c.item;
     EXPECT_EQ(texts.GetText("GR", 7), "sieben");
     EXPECT_EQ(texts.GetText("FR", 7), "");
