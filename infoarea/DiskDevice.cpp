@@ -86,7 +86,8 @@ std::optional<DiskDevice> DetectDisk(DriveSelection& selection) {
 }
 
 std::optional<DiskDevice> OpenDisk(DriveSelection& selection) {
-    if (selection.chosen) return OpenDevice(selection.number, orla::DiskAccess::ReadWrite, orla::DiskShare::Read);
+    if (selection.chosen)
+        return OpenDevice(selection.number, orla::DiskAccess::ReadWrite, orla::DiskShare::Read);
     return DetectDisk(selection);
 }
 

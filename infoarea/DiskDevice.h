@@ -20,7 +20,7 @@ struct DriveSelection {
 std::string DeviceName(int number);
 
 class DiskDevice {
-public:
+  public:
     DiskDevice(std::unique_ptr<orla::RawDisk> disk, const orla::DiskGeometry& geometry);
 
     // Both return 0 on success and the system error code otherwise. A failed read says
@@ -34,7 +34,7 @@ public:
     bool IsFixed() const { return mediaType_ == orla::MediaType::Fixed; }
     void Close() { disk_.reset(); }
 
-private:
+  private:
     std::unique_ptr<orla::RawDisk> disk_;
     std::uint64_t totalSectors_;
     orla::MediaType mediaType_;

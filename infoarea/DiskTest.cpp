@@ -11,7 +11,8 @@ namespace {
 bool TestSector(DiskDevice& disk, std::uint64_t sector) {
     Sector original{};
     Sector again{};
-    return disk.ReadSectors(sector, original.data(), 1) == 0 && disk.WriteSectors(sector, original.data(), 1) == 0 &&
+    return disk.ReadSectors(sector, original.data(), 1) == 0 &&
+           disk.WriteSectors(sector, original.data(), 1) == 0 &&
            disk.ReadSectors(sector, again.data(), 1) == 0 && again == original;
 }
 

@@ -1,4 +1,5 @@
-// /d and /l: the UIA and UIA53 sectors saved to and restored from uia.bin and uia53.bin in the current folder.
+// /d and /l: the UIA and UIA53 sectors saved to and restored from uia.bin and uia53.bin in the current
+// folder.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,8 @@ namespace {
 
 // 0 or the system error code.
 int WriteBinary(const char* name, const std::uint8_t* bytes, std::size_t count) {
-    orla::Status written = orla::WriteWholeFile(name, std::string_view(reinterpret_cast<const char*>(bytes), count), false);
+    orla::Status written =
+        orla::WriteWholeFile(name, std::string_view(reinterpret_cast<const char*>(bytes), count), false);
     return written ? 0 : (written.error().code ? written.error().code : EIO);
 }
 

@@ -190,9 +190,10 @@ Ending SetMacAddress(Run& run, const Call& call) {
     const std::string_view text = call.value;
     const auto address = ParseMacAddress(text);
     if (!address) {
-        std::printf("Invalid MAC address [%s]: give twelve hexadecimal digits, optionally as six pairs "
-                    "separated by ':' or '-'\n",
-                    std::string(text).c_str());
+        std::printf(
+            "Invalid MAC address [%s]: give twelve hexadecimal digits, optionally as six pairs "
+            "separated by ':' or '-'\n",
+            std::string(text).c_str());
         run.result = 1;
         return Ending::Discard;
     }

@@ -68,7 +68,8 @@ constexpr FlagLine kVerboseBeforeReboot[] = {
 };
 
 constexpr FlagLine kVerboseRebootModes[] = {
-    {dash::kRebootMode3, "Reboot Mode 3 is set (give control to calling program) (0x0400)(DOS only)\n", nullptr},
+    {dash::kRebootMode3, "Reboot Mode 3 is set (give control to calling program) (0x0400)(DOS only)\n",
+     nullptr},
     {dash::kRebootMode2, "Reboot Mode 2 is set (use int19 call to reboot) (0x0800)(DOS only)\n", nullptr},
     {dash::kRebootMode1, "Reboot Mode 1 is set (use port 61 call to reboot) (0x1000)(DOS only)\n", nullptr},
 };

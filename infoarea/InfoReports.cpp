@@ -10,10 +10,14 @@ namespace {
 
 const char* RomModeName(std::uint8_t mode) {
     switch (mode) {
-        case 0: return "UNKNOWN (not set)\n";
-        case 1: return "Brevik Legacy\n";
-        case 2: return "AMI BIOS\n";
-        default: return "a garbage value\n";
+        case 0:
+            return "UNKNOWN (not set)\n";
+        case 1:
+            return "Brevik Legacy\n";
+        case 2:
+            return "AMI BIOS\n";
+        default:
+            return "a garbage value\n";
     }
 }
 
@@ -28,8 +32,8 @@ void PrintBasicInfo(UiaRecord& uia, std::uint64_t totalSectors, std::int64_t val
     std::printf("---------------------- BASIC INFO ----------------------------\n");
     std::printf("UIA is at LBA sector %d (decimal) or 0x%x (hex)\n", static_cast<int>(kUiaSector),
                 static_cast<unsigned>(kUiaSector));
-    std::printf("Current ROM CHS is %d/%d/%d --- Max LBA is 0x%llx (hex)\n", kRomCylinders, kRomHeads, kRomSectors,
-                static_cast<unsigned long long>(totalSectors));
+    std::printf("Current ROM CHS is %d/%d/%d --- Max LBA is 0x%llx (hex)\n", kRomCylinders, kRomHeads,
+                kRomSectors, static_cast<unsigned long long>(totalSectors));
     std::printf("The UIA signature DWORD (%x) is %d bytes into the sector\n", Get32(uia, uia::kSignatureAt),
                 static_cast<int>(uia::kSignatureAt));
     std::printf("The ROMMode byte (%x) is %d bytes into the sector\n", uia[uia::kRomMode],
@@ -45,12 +49,14 @@ void PrintVopperInfo(const UiaRecord& uia) {
 }
 
 void PrintCgInfo(const UiaRecord& uia, const Uia53Record& uia53) {
-    std::printf("%s", (Get32(uia, uia::kMoreFlags) & more::kCgImage) ? "CG Image bit is set\n" : "CG Image bit is not set\n");
+    std::printf("%s", (Get32(uia, uia::kMoreFlags) & more::kCgImage) ? "CG Image bit is set\n"
+                                                                     : "CG Image bit is not set\n");
     std::printf("Total CG count is [%d]\n", Get16(uia53, uia53::kCgCount));
     std::printf("Current CG service is [%s]\n",
                 ReadText(uia53, uia53::kCgCurrent.offset, uia53::kCgCurrent.width).c_str());
     std::printf("For Current CG service, status is [%d]\n", Get16(uia53, uia53::kCgStatus));
-    std::printf("CG backup server is [%s]\n", ReadText(uia53, uia53::kCgServer.offset, uia53::kCgServer.width).c_str());
+    std::printf("CG backup server is [%s]\n",
+                ReadText(uia53, uia53::kCgServer.offset, uia53::kCgServer.width).c_str());
     std::printf("CG SAN backup server is [%s]\n", ReadText(uia53, uia53::kSanServer).c_str());
     std::printf("CG DataPath is [%s]\n", ReadText(uia53, uia53::kDataPath).c_str());
 }

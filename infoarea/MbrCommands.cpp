@@ -47,7 +47,8 @@ Ending CarvoMbr(Run& run, const Call&) {
 Ending PxeMbr(Run& run, const Call&) { return CopyMbr(run, kPxe); }
 
 Ending CustomerMbr(Run& run, const Call&) {
-    return CopyMbr(run, {kCustomerMbrSector, kMbrSector, false, "Read of Customer MBR failed", "Write of MBR failed"});
+    return CopyMbr(
+        run, {kCustomerMbrSector, kMbrSector, false, "Read of Customer MBR failed", "Write of MBR failed"});
 }
 
 Ending CustomerBackup(Run& run, const Call&) {
@@ -55,7 +56,8 @@ Ending CustomerBackup(Run& run, const Call&) {
 }
 
 Ending DiagMbr(Run& run, const Call&) {
-    return CopyMbr(run, {kDiagMbrSector, kMbrSector, false, "Read of Diag MBR failed", "Write of MBR failed"});
+    return CopyMbr(run,
+                   {kDiagMbrSector, kMbrSector, false, "Read of Diag MBR failed", "Write of MBR failed"});
 }
 
 Ending SnpMbr(Run& run, const Call&) {

@@ -14,8 +14,8 @@ namespace sekto {
 
 namespace {
 
-constexpr int kLineRoom = 100;           // at most 99 characters a line
-constexpr std::size_t kFlagDigits = 4;   // "#FLAG:" and "#EXFLAG:" read at most four hex digits
+constexpr int kLineRoom = 100;          // at most 99 characters a line
+constexpr std::size_t kFlagDigits = 4;  // "#FLAG:" and "#EXFLAG:" read at most four hex digits
 
 using Apply = void (*)(UiaRecord& uia, Uia53Record& uia53, std::string_view value);
 
@@ -56,12 +56,14 @@ constexpr Keyword kKeywords[] = {
     {"#EXPP:", UiaText<uia::kPostProcessing>},
     {"#FLAG:",
      [](UiaRecord& uia, Uia53Record&, std::string_view value) {
-         const std::uint32_t flags = SetOrClearBits(Get16(uia, uia::kDashFlags), HexOrZero(value, kFlagDigits));
+         const std::uint32_t flags =
+             SetOrClearBits(Get16(uia, uia::kDashFlags), HexOrZero(value, kFlagDigits));
          Set16(uia, uia::kDashFlags, static_cast<std::uint16_t>(flags));
      }},
     {"#EXFLAG:",
      [](UiaRecord& uia, Uia53Record&, std::string_view value) {
-         Set32(uia, uia::kMoreFlags, SetOrClearBits(Get32(uia, uia::kMoreFlags), HexOrZero(value, kFlagDigits)));
+         Set32(uia, uia::kMoreFlags,
+               SetOrClearBits(Get32(uia, uia::kMoreFlags), HexOrZero(value, kFlagDigits)));
      }},
     {"#HALVAR:", UiaText<uia::kHalvarServer>},
     {"#BOMSIZE:",
@@ -116,7 +118,8 @@ Ending OptionFile(Run& run, const Call& call) {
         std::string line(buffer);
         if (!line.empty() && std::iscntrl(static_cast<unsigned char>(line.back()))) line.pop_back();
         if (line.empty()) continue;
-        if (!ApplyLine(run.uia, uia53, line)) std::printf("Invalid line in %s [%s]\n", name.c_str(), line.c_str());
+        if (!ApplyLine(run.uia, uia53, line))
+            std::printf("Invalid line in %s [%s]\n", name.c_str(), line.c_str());
     }
     StoreUia53(run, uia53);
     return Ending::Save;

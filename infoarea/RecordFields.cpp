@@ -12,7 +12,8 @@ std::uint16_t Get16(ConstBytes record, std::size_t offset) {
 
 std::uint32_t Get32(ConstBytes record, std::size_t offset) {
     return static_cast<std::uint32_t>(record[offset]) | static_cast<std::uint32_t>(record[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(record[offset + 2]) << 16 | static_cast<std::uint32_t>(record[offset + 3]) << 24;
+           static_cast<std::uint32_t>(record[offset + 2]) << 16 |
+           static_cast<std::uint32_t>(record[offset + 3]) << 24;
 }
 
 float GetFloat(ConstBytes record, std::size_t offset) { return std::bit_cast<float>(Get32(record, offset)); }

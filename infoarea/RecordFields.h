@@ -28,7 +28,9 @@ std::string ReadText(ConstBytes record, std::size_t offset, std::size_t maxChars
 inline std::string ReadText(ConstBytes record, TextField field) { return ReadText(record, field.offset); }
 
 // The rule of the flag words: a value of 0 clears every flag, any other value sets its bits.
-inline std::uint32_t SetOrClearBits(std::uint32_t flags, std::uint32_t bits) { return bits == 0 ? 0 : flags | bits; }
+inline std::uint32_t SetOrClearBits(std::uint32_t flags, std::uint32_t bits) {
+    return bits == 0 ? 0 : flags | bits;
+}
 
 // At most field.width characters: a shorter value is followed by zero bytes up to the width; a longer one
 // keeps its first width characters and gets no terminator.

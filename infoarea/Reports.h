@@ -1,4 +1,4 @@
-// What Sekto32 prints to show the information area: the UIA report, flag listings, drive, Vopper and CG information.
+// What Sekto32 prints: the UIA report, flag listings, drive, Vopper and CG information.
 #pragma once
 
 #include <cstdint>

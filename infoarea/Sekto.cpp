@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::size_t kMostArguments = 2;
 
-bool IsQuiet(std::string_view arg) { return StartsWithNoCase(arg, "/quiet") || StartsWithNoCase(arg, "/mute"); }
+bool IsQuiet(std::string_view arg) {
+    return StartsWithNoCase(arg, "/quiet") || StartsWithNoCase(arg, "/mute");
+}
 
 }  // namespace
 

@@ -16,7 +16,9 @@ namespace sekto {
 
 namespace {
 
-std::int32_t DownloadStage(const UiaRecord& uia) { return static_cast<std::int32_t>(Get32(uia, uia::kDownloadStage)); }
+std::int32_t DownloadStage(const UiaRecord& uia) {
+    return static_cast<std::int32_t>(Get32(uia, uia::kDownloadStage));
+}
 
 // Result 0 when the more-flags bit is set, 1 when it is clear.
 Ending CheckMoreFlag(Run& run, std::uint32_t bit, const char* set, const char* clear) {
@@ -42,8 +44,8 @@ Ending CheckDownloadStage(Run& run, const Call& call) {
 Ending ShowDashServer(Run& run, const Call&) {
     auto halvar = HalvarSource(run.uia);
     if (const auto* address = std::get_if<HalvarAddress>(&halvar))
-        std::printf(run.quiet ? "%3d.%3d.%3d.%3d\n" : "HALVAR Source\t[%3d.%3d.%3d.%3d]\n", (*address)[0], (*address)[1],
-                    (*address)[2], (*address)[3]);
+        std::printf(run.quiet ? "%3d.%3d.%3d.%3d\n" : "HALVAR Source\t[%3d.%3d.%3d.%3d]\n", (*address)[0],
+                    (*address)[1], (*address)[2], (*address)[3]);
     else
         std::printf(run.quiet ? "%s\n" : "HALVAR Source\t[%s]\n", std::get<std::string>(halvar).c_str());
     return Ending::Save;

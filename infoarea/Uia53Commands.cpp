@@ -18,10 +18,14 @@ void Show(const Run& run, const char* format, const std::string& value) {
 
 const char* MediaTypeFormat(std::uint8_t type) {
     switch (type) {
-        case 0: return "Carvo Media Type is set to %d, (Local HD Storage)\n";
-        case 1: return "Carvo Media Type is set to %d, (External USB HD Storage)\n";
-        case 2: return "Carvo Media Type is set to %d, (Network Storage)\n";
-        default: return "Carvo Media Type is set to %d, (Unknown Storage)\n";
+        case 0:
+            return "Carvo Media Type is set to %d, (Local HD Storage)\n";
+        case 1:
+            return "Carvo Media Type is set to %d, (External USB HD Storage)\n";
+        case 2:
+            return "Carvo Media Type is set to %d, (Network Storage)\n";
+        default:
+            return "Carvo Media Type is set to %d, (Unknown Storage)\n";
     }
 }
 

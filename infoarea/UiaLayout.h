@@ -1,4 +1,4 @@
-// Layout of the factory information area: sectors of the first track and the fields of the UIA and UIA53 records.
+// Layout of the information area: first-track sectors and the fields of the UIA and UIA53 records.
 #pragma once
 
 #include <array>
@@ -41,45 +41,45 @@ struct TextField {
 namespace uia {
 constexpr TextField kSerialNumber{0, 12};
 constexpr std::size_t kSignatureAt = 13;
-constexpr std::size_t kPartitionSize = 17;         // 16-bit
+constexpr std::size_t kPartitionSize = 17;  // 16-bit
 constexpr TextField kProductionOrder{19, 18};
-constexpr std::size_t kClientRevision = 38;        // float
-constexpr std::size_t kSdvRevision = 42;           // float
-constexpr std::size_t kDownloadStage = 46;         // 32-bit signed
-constexpr std::size_t kMacAddress = 52;            // 6 bytes
+constexpr std::size_t kClientRevision = 38;  // float
+constexpr std::size_t kSdvRevision = 42;     // float
+constexpr std::size_t kDownloadStage = 46;   // 32-bit signed
+constexpr std::size_t kMacAddress = 52;      // 6 bytes
 constexpr std::size_t kMacBytes = 6;
-constexpr std::size_t kMoreFlags = 58;             // 32-bit
-constexpr std::size_t kRomMode = 63;               // byte
+constexpr std::size_t kMoreFlags = 58;  // 32-bit
+constexpr std::size_t kRomMode = 63;    // byte
 constexpr TextField kIcsSlot{64, 2};
 constexpr TextField kIcsSerial{66, 6};
 constexpr TextField kIcsFirmware{72, 12};
-constexpr std::size_t kQuorleStart = 84;           // 32-bit
-constexpr std::size_t kQuorleState = 99;           // byte
-constexpr std::size_t kQuorleEnd = 103;            // 32-bit
-constexpr std::size_t kExpproCounter = 108;        // byte
-constexpr std::size_t kSlamCounter = 109;          // byte
-constexpr TextField kProductNumber{110, 12};       // and a terminator
-constexpr std::size_t kRestoreCounter = 142;       // byte
-constexpr std::size_t kOskinArea = 143;            // 32-bit
+constexpr std::size_t kQuorleStart = 84;      // 32-bit
+constexpr std::size_t kQuorleState = 99;      // byte
+constexpr std::size_t kQuorleEnd = 103;       // 32-bit
+constexpr std::size_t kExpproCounter = 108;   // byte
+constexpr std::size_t kSlamCounter = 109;     // byte
+constexpr TextField kProductNumber{110, 12};  // and a terminator
+constexpr std::size_t kRestoreCounter = 142;  // byte
+constexpr std::size_t kOskinArea = 143;       // 32-bit
 constexpr TextField kDownloadHost{147, 12};
-constexpr std::size_t kDashFlags = 162;            // 16-bit
+constexpr std::size_t kDashFlags = 162;  // 16-bit
 constexpr TextField kSku{170, 10};
 constexpr TextField kSkuRevision{181, 26};
 constexpr TextField kHalvarServer{208, 8};
-constexpr std::size_t kHalvarAddress = 211;        // 4 bytes when the server field begins with "IP"
-constexpr std::size_t kDownloadStart = 217;        // time
-constexpr std::size_t kDownloadEnd = 221;          // time
-constexpr std::size_t kUuid = 225;                 // 16 bytes
+constexpr std::size_t kHalvarAddress = 211;  // 4 bytes when the server field begins with "IP"
+constexpr std::size_t kDownloadStart = 217;  // time
+constexpr std::size_t kDownloadEnd = 221;    // time
+constexpr std::size_t kUuid = 225;           // 16 bytes
 constexpr std::size_t kUuidBytes = 16;
-constexpr std::size_t kCopyStart = 241;            // time
-constexpr std::size_t kCopyEnd = 245;              // time
-constexpr std::size_t kBomSize = 257;              // 32-bit
+constexpr std::size_t kCopyStart = 241;  // time
+constexpr std::size_t kCopyEnd = 245;    // time
+constexpr std::size_t kBomSize = 257;    // 32-bit
 constexpr TextField kToolCode{265, 3};
-constexpr std::size_t kToolRevision = 269;         // float
-constexpr std::size_t kErrorCode = 273;            // 16-bit
-constexpr TextField kErrorMessage{275, 236};       // byte 511 stays 0
+constexpr std::size_t kToolRevision = 269;    // float
+constexpr std::size_t kErrorCode = 273;       // 16-bit
+constexpr TextField kErrorMessage{275, 236};  // byte 511 stays 0
 constexpr TextField kLongHalvar{541, 20};
-constexpr TextField kPostProcessing{561, 63};      // and a terminator
+constexpr TextField kPostProcessing{561, 63};  // and a terminator
 }  // namespace uia
 
 namespace uia53 {
@@ -93,16 +93,16 @@ constexpr TextField kDealId{127, 6};
 constexpr TextField kCustomerName{134, 15};
 constexpr TextField kBatchName{150, 9};
 constexpr TextField kCgCurrent{160, 9};
-constexpr std::size_t kCgCount = 170;              // 16-bit
+constexpr std::size_t kCgCount = 170;  // 16-bit
 constexpr TextField kCgServer{172, 15};
 constexpr std::size_t kCgServerEnd = 187;
 constexpr TextField kDataPath{188, 28};
 constexpr TextField kSanServer{217, 15};
 constexpr std::size_t kSanServerEnd = 232;
-constexpr std::size_t kCgStatus = 233;             // 16-bit
+constexpr std::size_t kCgStatus = 233;  // 16-bit
 constexpr TextField kDolvicSwitches{235, 80};
-constexpr TextField kAssetTag2{315, 36};           // runs up to the media type, never into it
-constexpr std::size_t kMediaType = 351;            // byte
+constexpr TextField kAssetTag2{315, 36};  // runs up to the media type, never into it
+constexpr std::size_t kMediaType = 351;   // byte
 }  // namespace uia53
 
 namespace dash {

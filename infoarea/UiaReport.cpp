@@ -57,7 +57,8 @@ std::int64_t Elapsed(const UiaRecord& uia, std::size_t start, std::size_t end) {
 }
 
 void PrintTimingLine(const char* label, const UiaRecord& uia, std::size_t download, std::size_t copy) {
-    std::printf("     %-9s%s\t", label, WithoutLineEnd(TimeText(Get32(uia, download), Clock::Standard)).c_str());
+    std::printf("     %-9s%s\t", label,
+                WithoutLineEnd(TimeText(Get32(uia, download), Clock::Standard)).c_str());
     std::printf("%s", TimeText(Get32(uia, copy), Clock::Standard).c_str());
 }
 
@@ -74,14 +75,16 @@ void PrintUiaReport(const UiaRecord& uia, const Uia53Record& uia53) {
                 GetFloat(uia, uia::kToolRevision));
     std::printf("\tClient\t%.04f\t\t", GetFloat(uia, uia::kClientRevision));
     std::printf("SDV\t%.04f\n", GetFloat(uia, uia::kSdvRevision));
-    std::printf("ICS Firmware\t%s\t", ReadText(uia, uia::kIcsFirmware.offset, uia::kIcsFirmware.width).c_str());
+    std::printf("ICS Firmware\t%s\t",
+                ReadText(uia, uia::kIcsFirmware.offset, uia::kIcsFirmware.width).c_str());
     std::printf("ICS SN\t%6s\t\t", ReadText(uia, uia::kIcsSerial.offset, uia::kIcsSerial.width).c_str());
     std::printf("ICS Slot\t%2s\n", ReadText(uia, uia::kIcsSlot.offset, uia::kIcsSlot.width).c_str());
 
     std::printf("\t---------------------- Site Info ----------------------\n");
     auto halvar = HalvarSource(uia);
     if (const auto* address = std::get_if<HalvarAddress>(&halvar))
-        std::printf("HALVAR Source\t[%3d.%3d.%3d.%3d]  \t", (*address)[0], (*address)[1], (*address)[2], (*address)[3]);
+        std::printf("HALVAR Source\t[%3d.%3d.%3d.%3d]  \t", (*address)[0], (*address)[1], (*address)[2],
+                    (*address)[3]);
     else
         std::printf("HALVAR Source\t[%18s]\t", std::get<std::string>(halvar).c_str());
     std::printf("Download host\t[%18s]\n", ReadText(uia, uia::kDownloadHost).c_str());
@@ -105,7 +108,8 @@ void PrintUiaReport(const UiaRecord& uia, const Uia53Record& uia53) {
     std::printf("                     Download\t\t     File Copy\n");
     PrintTimingLine("Start", uia, uia::kDownloadStart, uia::kCopyStart);
     PrintTimingLine("End", uia, uia::kDownloadEnd, uia::kCopyEnd);
-    std::printf("     Seconds      %20" PRId64 "      ", Elapsed(uia, uia::kDownloadStart, uia::kDownloadEnd));
+    std::printf("     Seconds      %20" PRId64 "      ",
+                Elapsed(uia, uia::kDownloadStart, uia::kDownloadEnd));
     std::printf("%20" PRId64 "\n", Elapsed(uia, uia::kCopyStart, uia::kCopyEnd));
 
     std::printf("\t---------------------  Results   ---------------------\n");

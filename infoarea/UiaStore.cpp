@@ -20,7 +20,8 @@ int SaveUia(DiskDevice& disk, const UiaRecord& uia) {
 
 Uia53Record ReadUia53(DiskDevice& disk) {
     Uia53Record uia53{};
-    if (disk.ReadSectors(kUia53Sector, uia53.data(), 1) != 0 || Get32(uia53, uia53::kSignatureAt) != kSignature)
+    if (disk.ReadSectors(kUia53Sector, uia53.data(), 1) != 0 ||
+        Get32(uia53, uia53::kSignatureAt) != kSignature)
         uia53.fill(0);
     return uia53;
 }

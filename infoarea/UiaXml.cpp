@@ -36,7 +36,8 @@ std::string UiaXmlText(const UiaRecord& uia, const Uia53Record& uia53) {
     xml += Element("SkuNumber", ReadText(uia, uia::kSku));
     xml += Element("PONumber", ReadText(uia, uia::kProductionOrder));
     xml += Element("ProductNumber", ReadText(uia, uia::kProductNumber));
-    xml += Element("DownloadStage", std::to_string(static_cast<std::int32_t>(Get32(uia, uia::kDownloadStage))));
+    xml +=
+        Element("DownloadStage", std::to_string(static_cast<std::int32_t>(Get32(uia, uia::kDownloadStage))));
     xml += Element("RetCode", std::to_string(Get16(uia, uia::kErrorCode)));
     xml += Element("ErrorMsg", ReadText(uia, uia::kErrorMessage));
     return xml;

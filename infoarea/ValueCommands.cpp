@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kTrue = 2;
 
-std::int32_t Stage(const UiaRecord& uia) { return static_cast<std::int32_t>(Get32(uia, uia::kDownloadStage)); }
+std::int32_t Stage(const UiaRecord& uia) {
+    return static_cast<std::int32_t>(Get32(uia, uia::kDownloadStage));
+}
 
 bool SharesBit(std::string_view value, std::uint32_t flags) {
     const std::uint32_t bits = HexOrZero(value);
@@ -35,18 +37,19 @@ struct QueryRule {
 constexpr QueryRule kQueries[] = {
     {"e=", [](const UiaRecord& uia, std::string_view v) { return Number(v) == Get16(uia, uia::kErrorCode); }},
     {"expp=", PostProcessingMatches},
-    {"g=", [](const UiaRecord& uia, std::string_view v) { return SharesBit(v, Get16(uia, uia::kDashFlags)); }},
-    {"exg=", [](const UiaRecord& uia, std::string_view v) { return SharesBit(v, Get32(uia, uia::kMoreFlags)); }},
-    {"o=", [](const UiaRecord& uia, std::string_view v) {
-         return orla::EqualsNoCase(v, ReadText(uia, uia::kProductionOrder));
-     }},
+    {"g=",
+     [](const UiaRecord& uia, std::string_view v) { return SharesBit(v, Get16(uia, uia::kDashFlags)); }},
+    {"exg=",
+     [](const UiaRecord& uia, std::string_view v) { return SharesBit(v, Get32(uia, uia::kMoreFlags)); }},
+    {"o=", [](const UiaRecord& uia,
+              std::string_view v) { return orla::EqualsNoCase(v, ReadText(uia, uia::kProductionOrder)); }},
     {"x", [](const UiaRecord& uia, std::string_view) { return uia[uia::kExpproCounter] != 0; }},
     {"sl", [](const UiaRecord& uia, std::string_view) { return uia[uia::kSlamCounter] != 0; }},
     {"s=", [](const UiaRecord& uia, std::string_view v) { return Number(v) == Stage(uia); }},
-    {"sku=", [](const UiaRecord& uia, std::string_view v) { return orla::EqualsNoCase(v, ReadText(uia, uia::kSku)); }},
-    {"sn=", [](const UiaRecord& uia, std::string_view v) {
-         return orla::EqualsNoCase(v, ReadText(uia, uia::kSerialNumber));
-     }},
+    {"sku=", [](const UiaRecord& uia,
+                std::string_view v) { return orla::EqualsNoCase(v, ReadText(uia, uia::kSku)); }},
+    {"sn=", [](const UiaRecord& uia,
+               std::string_view v) { return orla::EqualsNoCase(v, ReadText(uia, uia::kSerialNumber)); }},
 };
 
 std::string Line(const char* format, unsigned long value) {

@@ -99,7 +99,7 @@ Result<DiskLocation> MachineDisk(int number) {
 
 // A Linux file has no sharing modes: the requested one is kept for what it says, not enforced.
 class FileDisk final : public RawDisk {
-public:
+  public:
     FileDisk(int fd, std::uint64_t size, DiskLocation location, DiskShare share)
         : fd_(fd), size_(size), location_(std::move(location)), share_(share) {}
     ~FileDisk() override { ::close(fd_); }
@@ -139,13 +139,14 @@ public:
         return Ok();
     }
 
-private:
+  private:
     // Whole sectors inside the disk only: an image file must never grow, and a read past its end is a
     // failure as on a real drive, not a short read.
     Status Check(std::uint64_t offset, std::uint32_t bytes) const {
         if (offset % kSectorSize != 0 || bytes % kSectorSize != 0)
             return SystemError("transfer not of whole sectors", EINVAL);
-        if (offset > size_ || bytes > size_ - offset) return SystemError("sector beyond the end of the disk", ENXIO);
+        if (offset > size_ || bytes > size_ - offset)
+            return SystemError("sector beyond the end of the disk", ENXIO);
         for (std::uint64_t sector = offset / kSectorSize; sector < (offset + bytes) / kSectorSize; ++sector)
             if (location_.badSectors.count(sector)) return SystemError("bad sector", EIO);
         return Ok();
@@ -159,9 +160,12 @@ private:
 
 int OpenFlags(DiskAccess access) {
     switch (access) {
-        case DiskAccess::Read: return O_RDONLY;
-        case DiskAccess::Write: return O_WRONLY;
-        case DiskAccess::ReadWrite: return O_RDWR;
+        case DiskAccess::Read:
+            return O_RDONLY;
+        case DiskAccess::Write:
+            return O_WRONLY;
+        case DiskAccess::ReadWrite:
+            return O_RDWR;
     }
     return O_RDONLY;
 }

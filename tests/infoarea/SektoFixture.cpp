@@ -33,7 +33,7 @@ std::filesystem::path SektoTest::Image(int disk) const {
 }
 
 std::filesystem::path SektoTest::AddDisk(int n, bool active, std::uint64_t size, bool removable,
-                                        const std::vector<std::string>& keys) {
+                                         const std::vector<std::string>& keys) {
     const std::filesystem::path image = Image(n);
     std::filesystem::create_directories(image.parent_path());
     { std::ofstream(image, std::ios::binary); }

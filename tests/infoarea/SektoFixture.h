@@ -38,7 +38,8 @@ void Apply(std::array<std::uint8_t, N>& record, const std::vector<Patch>& patche
 std::string Raw(std::initializer_list<int> bytes);
 // The offsets where two records differ, with both bytes; empty when they are equal.
 template <std::size_t N>
-std::string Differences(const std::array<std::uint8_t, N>& actual, const std::array<std::uint8_t, N>& expected) {
+std::string Differences(const std::array<std::uint8_t, N>& actual,
+                        const std::array<std::uint8_t, N>& expected) {
     std::string text;
     for (std::size_t i = 0; i < N; ++i)
         if (actual[i] != expected[i])
@@ -55,7 +56,7 @@ std::string Float(float value);
 std::string MaskBanners(const std::string& out);
 
 class SektoTest : public ::testing::Test {
-protected:
+  protected:
     SektoTest();
 
     // Disk n: a sparse image of the size given, fixed or removable, its MBR with or without an active
@@ -65,7 +66,7 @@ protected:
 
     SectorBytes ReadSector(std::uint64_t sector, int disk = 0) const;
     void WriteSector(std::uint64_t sector, const SectorBytes& bytes, int disk = 0) const;
-    UiaBytes ReadUia(int disk = 0) const;              // sector 62 then 61
+    UiaBytes ReadUia(int disk = 0) const;  // sector 62 then 61
     void WriteUia(const UiaBytes& uia, int disk = 0) const;
 
     // Sekto32 on the machine, in the test's current folder, in UTC unless tz says otherwise.

@@ -33,6 +33,7 @@ std::string Joined(const std::vector<std::string>& args) {
 // A run with one argument prints the banner; with "/quiet" as the second argument nothing more.
 std::string Expected(const Case& c) { return (c.args.size() == 1 ? "<banner>\n" : "") + c.out; }
 
+// clang-format off
 const std::vector<Patch> kBaseUia = {
     {0, "SN1"},          {46, Le32(226)},     {58, Le32(0x21)},    {63, "\x02"},
     {108, "\x03"},       {109, "\x04"},       {142, "\x05"},       {162, Le16(0x0C01)},
@@ -139,9 +140,10 @@ const Case kUiaCases[] = {
     {{"/v"}, {}, {}, 0, "Tool used to dump UIA information to the screen.\n<banner>\n"},
     {{"/carvo"}, {{46, Le32(0)}}, {{46, Le32(226)}}, 2, ""},
 };
+// clang-format on
 
 class CommandTest : public SektoTest {
-protected:
+  protected:
     void SetUp() override { AddDisk(0); }
 
     void RunCase(const Case& c) {
@@ -181,6 +183,7 @@ TEST_F(CommandTest, UiaCommandsChangeTheirBytesOnly) {
 
 const std::string kSignature = "\xFF\x55\xFF\x55";
 
+// clang-format off
 const std::vector<Patch> kBaseUia53 = {
     {0, kSignature},       {4, "OLDTAG"},       {40, "!"},           {160, "SVC1"},  {170, Le16(4)},
     {172, "10.0.0.9"},     {188, "\\\\OLD\\PATH"}, {217, "10.0.0.8"},  {233, Le16(3)}, {235, "-sw1 -sw2"},
@@ -224,6 +227,7 @@ const Case kUia53Cases[] = {
     {{"/dolvicflags"}, {{235, std::string(81, 'D')}}, {}, 0,
      "Dolvic switches for last download are:\t[" + std::string(80, 'D') + "]\n"},
 };
+// clang-format on
 
 TEST_F(CommandTest, Uia53CommandsChangeTheirBytesOnly) {
     SectorBytes base{};
@@ -329,7 +333,7 @@ TEST_F(CommandTest, ClearingAsksFirst) {
 
 // Sectors 0-3: the MBR and its copies, each with its own content.
 class MbrTest : public CommandTest {
-protected:
+  protected:
     void SetUp() override {
         CommandTest::SetUp();
         for (std::uint64_t sector = 0; sector < 4; ++sector) WriteSector(sector, Mbr(sector));
@@ -370,7 +374,8 @@ TEST_F(MbrTest, CopiesBetweenTheMbrAndItsSpareCopies) {
         ToolResult run = Sekto({copy.arg});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(MaskBanners(run.out), "<banner>\n");
-        for (std::uint64_t sector = 0; sector < 4; ++sector) EXPECT_EQ(ReadSector(sector), copy.after[sector]) << sector;
+        for (std::uint64_t sector = 0; sector < 4; ++sector)
+            EXPECT_EQ(ReadSector(sector), copy.after[sector]) << sector;
         EXPECT_EQ(ReadUia()[13], 0xFF);
     }
 }

@@ -15,7 +15,7 @@ const std::string kNoDisk = "Unhandled exception\n\t[unable to open the hard dis
 
 // Every disk gets its serial number ("DISK<n>") so a run shows which one it used.
 class DiskTest : public SektoTest {
-protected:
+  protected:
     void AddNamedDisk(int n, bool active, bool removable = false) {
         AddDisk(n, active, kCylinderBytes, removable);
         UiaBytes uia{};
@@ -40,7 +40,8 @@ TEST_F(DiskTest, DetectionTakesTheFirstFixedDiskWithAnActivePartition) {
         {{{true, false}, {true, false}}, "DISK0"},
         {{{false, false}, {true, false}}, "DISK1"},
         {{{true, true}, {false, false}, {true, false}}, "DISK2"},  // removable media are passed over
-        {{{false, false}, {false, false}, {false, false}, {false, false}}, "DISK3"},  // the fourth whatever it holds
+        {{{false, false}, {false, false}, {false, false}, {false, false}},
+         "DISK3"},  // the fourth whatever it holds
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.chosen);
@@ -164,7 +165,8 @@ TEST_F(DiskTest, HelpScreens) {
     const std::string screen2 = out.substr(first + pause.size(), second - first - pause.size());
     const std::string screen3 = out.substr(second + pause.size());
     EXPECT_NE(screen1.find("/f:<filename>    - "), std::string::npos);
-    EXPECT_NE(screen1.find("\n                   enter Sekto /f? for <filename> format\n"), std::string::npos);
+    EXPECT_NE(screen1.find("\n                   enter Sekto /f? for <filename> format\n"),
+              std::string::npos);
     EXPECT_NE(screen1.find("\n                   specified by 0x400\n"
                            "/get:<sw>        - creates the file _uia.txt with the value of <sw> stored in\n"),
               std::string::npos);
@@ -173,15 +175,17 @@ TEST_F(DiskTest, HelpScreens) {
                            "/get:<sw>        - creates the file _uia.txt with the value of\t<sw> stored in\n"
                            "                 - it (sets errorlevel 2 if success)\n/hdd:<n>         - "),
               std::string::npos);
-    EXPECT_NE(screen2.find("/q:<sw>=<value>  - queries the UIA to see if <sw> is set to <value>\n"
-                           "                   (sets errorlevel 2 if <sw> is set to <value>)\n/r               - "),
-              std::string::npos);
+    EXPECT_NE(
+        screen2.find("/q:<sw>=<value>  - queries the UIA to see if <sw> is set to <value>\n"
+                     "                   (sets errorlevel 2 if <sw> is set to <value>)\n/r               - "),
+        std::string::npos);
     EXPECT_NE(screen2.find("\n/SET_DNLD_STAGE:#- "), std::string::npos);
     EXPECT_NE(screen2.find("\n/sn:XXXXXXXXXXXX - "), std::string::npos);
     EXPECT_EQ(screen3.rfind("/x               - ", 0), 0u);
-    EXPECT_NE(screen3.find("/SET_PXE_MBR     - copy 0xcd18 to first 2 bytes of MBR,causes next boot from PXE\n"
-                           "/SET_CG_POSTP    - "),
-              std::string::npos);
+    EXPECT_NE(
+        screen3.find("/SET_PXE_MBR     - copy 0xcd18 to first 2 bytes of MBR,causes next boot from PXE\n"
+                     "/SET_CG_POSTP    - "),
+        std::string::npos);
     const std::string end =
         "Calling program with no options prints UIA.\n"
         "Sekto in most cases takes only one argument at the time from the command line.\n"
@@ -213,7 +217,8 @@ TEST_F(DiskTest, DiskTestKeepsEveryByte) {
     ToolResult run = Sekto({"/test"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::string out = MaskBanners(run.out);
-    EXPECT_EQ(out.rfind("<banner>\ntesting disk to sector 16065...\ntesting 00000000\ntesting 00000001\n", 0), 0u);
+    EXPECT_EQ(out.rfind("<banner>\ntesting disk to sector 16065...\ntesting 00000000\ntesting 00000001\n", 0),
+              0u);
     EXPECT_NE(out.find("\ntesting 00016064\n\ntest completed okay...\n"), std::string::npos);
     EXPECT_EQ(out.find("testing 00016065"), std::string::npos);
     // The record is saved as loaded (with its signature); every other byte is as it was.
@@ -232,7 +237,7 @@ TEST_F(DiskTest, DiskTestCountsFailedSectors) {
 }
 
 class SectorCopyTest : public SektoTest {
-protected:
+  protected:
     static constexpr std::uint64_t kHigh = 8388608;  // the first sector past 2^32 bytes
     static constexpr std::uint64_t kSize = (kHigh + 64) * 512;
 
@@ -274,9 +279,11 @@ TEST_F(SectorCopyTest, FailuresAreReported) {
         std::string out;
         std::string err;
     } failures[] = {
-        {{"/read:" + end, "/write:10"}, "<banner>\nread failed for Source Sector " + end + "\n<banner>\n",
+        {{"/read:" + end, "/write:10"},
+         "<banner>\nread failed for Source Sector " + end + "\n<banner>\n",
          "Error reading sector.\n"},
-        {{"/read:5", "/write:" + end}, "<banner>\nwrite failed for Target Sector " + end + "\n<banner>\n",
+        {{"/read:5", "/write:" + end},
+         "<banner>\nwrite failed for Target Sector " + end + "\n<banner>\n",
          "Error writing sector.\n"},
         {{"/read:-1", "/write:10"}, "<banner>\nInvalid Source or Target Sector<banner>\n", ""},
         {{"/READ:5", "/WRITE:-3"}, "<banner>\nInvalid Source or Target Sector<banner>\n", ""},
@@ -312,7 +319,8 @@ TEST_F(SectorCopyTest, NoActiveDiskMeansNoCopy) {
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[entry.path().lexically_relative(root).string()] = ReadFile(entry.path());
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(root).string()] = ReadFile(entry.path());
     return files;
 }
 

@@ -7,7 +7,7 @@ namespace orla::test {
 namespace {
 
 class DumpLoadTest : public SektoTest {
-protected:
+  protected:
     void SetUp() override {
         AddDisk(0);
         Apply(uia_, {{0, "CNU0123456"}, {46, Le32(226)}, {600, "second half"}});
@@ -76,10 +76,16 @@ TEST_F(DumpLoadTest, FileFailuresEndTheRunWithoutSaving) {
         std::string err;
     } failures[] = {
         {"/d", {}, {"uia.bin"}, "Unable to create file [uia.bin]\n", "system error: Is a directory\n"},
-        {"/d", {}, {"uia53.bin"}, "Saving UIA sector to [uia.bin]\nUnable to create file uia53.bin\n",
+        {"/d",
+         {},
+         {"uia53.bin"},
+         "Saving UIA sector to [uia.bin]\nUnable to create file uia53.bin\n",
          "system error: Is a directory\n"},
         {"/l", {}, {}, "Unable to read file [uia.bin]\n", "system error: No such file or directory\n"},
-        {"/l", {"uia.bin"}, {}, "Restoring UIA sector from [uia.bin]\nUnable to read file [uia53.bin]\n",
+        {"/l",
+         {"uia.bin"},
+         {},
+         "Restoring UIA sector from [uia.bin]\nUnable to read file [uia53.bin]\n",
          "system error: No such file or directory\n"},
     };
     for (const Failure& f : failures) {

@@ -8,10 +8,12 @@
 namespace orla::test {
 namespace {
 
-std::string Padded(const std::string& value, std::size_t width) { return value + std::string(width - value.size(), '\0'); }
+std::string Padded(const std::string& value, std::size_t width) {
+    return value + std::string(width - value.size(), '\0');
+}
 
 class OptionFileTest : public SektoTest {
-protected:
+  protected:
     void SetUp() override { AddDisk(0); }
 
     ToolResult RunFile(const std::string& content, const std::string& name = "uiadata.txt") {
@@ -34,7 +36,8 @@ TEST_F(OptionFileTest, EveryKeywordSetsItsField) {
         "#SSN:DLHOST01\r\n#EXPP:C:\\POST\\RUN.CMD\r\n#FLAG:0440\r\n#EXFLAG:0080\r\n#HALVAR:SRV01\r\n"
         "#BOMSIZE:12000\r\n#DASH:RDP\r\n#DASHREV:1.25\r\n#CLIENT:2.5\r\n#SDV:3.05\r\n#CODE:914\r\n"
         "#ERRMSG:Disk test failed\r\n#ASSETTAG:AT000123\r\n#ASSETTAG2:RACK7\r\n#IMAGENAME:W7PRO64\r\n"
-        "#GHOSTTOOL:IX\r\n#GHOSTTOOLREV:6.1.76\r\n#DEALID:D12345\r\n#CUSTOMERNAME:ACME\r\n#BATCHNAME:BATCH01\r\n"
+        "#GHOSTTOOL:IX\r\n#GHOSTTOOLREV:6.1.76\r\n#DEALID:D12345\r\n#CUSTOMERNAME:ACME\r\n#BATCHNAME:"
+        "BATCH01\r\n"
         "#datapath:\\\\SERVER\\DATA\r\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(MaskBanners(run.out), "<banner>\nUsing File uiadata.txt\n");
@@ -104,10 +107,8 @@ TEST_F(OptionFileTest, LinesAreReadWithAtMost99Characters) {
     EXPECT_EQ(MaskBanners(run.out), "<banner>\nUsing File uiadata.txt\nInvalid line in uiadata.txt [" +
                                         std::string(51, 'T') + "]\n");
     UiaBytes uia{};
-    Apply(uia, {{0, "AFTER"},
-                {13, "\xFF\x55\xFF\x55"},
-                {181, std::string(26, 'R')},
-                {275, std::string(91, 'M')}});
+    Apply(uia,
+          {{0, "AFTER"}, {13, "\xFF\x55\xFF\x55"}, {181, std::string(26, 'R')}, {275, std::string(91, 'M')}});
     EXPECT_EQ(Differences(ReadUia(), uia), "");
 }
 
@@ -176,16 +177,18 @@ TEST_F(OptionFileTest, HelpListsTheKeywordsOnTwoScreens) {
     EXPECT_LT(out.find("#EXPP:"), pause);
     EXPECT_GT(out.find("#ASSETTAG:"), pause);
     // Every keyword the file takes is listed with a sample line that the option file accepts.
-    for (const char* keyword : {"#SN:", "#SPS:", "#PO:", "#SSN:", "#FLAG:", "#EXFLAG:", "#SKU:", "#SKUREV:",
-                                "#HALVAR:", "#BOMSIZE:", "#DASH:", "#DASHREV:", "#CLIENT:", "#SDV:", "#CODE:",
-                                "#ASSETTAG2:", "#IMAGENAME:", "#GHOSTTOOL:", "#GHOSTTOOLREV:", "#DEALID:",
-                                "#CUSTOMERNAME:", "#BATCHNAME:", "#DATAPATH:"}) {
+    for (const char* keyword :
+         {"#SN:",           "#SPS:",    "#PO:",           "#SSN:",       "#FLAG:",      "#EXFLAG:",
+          "#SKU:",          "#SKUREV:", "#HALVAR:",       "#BOMSIZE:",   "#DASH:",      "#DASHREV:",
+          "#CLIENT:",       "#SDV:",    "#CODE:",         "#ASSETTAG2:", "#IMAGENAME:", "#GHOSTTOOL:",
+          "#GHOSTTOOLREV:", "#DEALID:", "#CUSTOMERNAME:", "#BATCHNAME:", "#DATAPATH:"}) {
         const std::size_t row = out.find("\n" + std::string(keyword));
         ASSERT_NE(row, std::string::npos) << keyword;
         const std::size_t end = out.find('\n', row + 1);
         const std::size_t sample = out.rfind(keyword, end);
         EXPECT_GT(sample, row + 1) << keyword;
-        EXPECT_EQ(RunFile(out.substr(sample, end - sample) + "\n").out.find("Invalid line"), std::string::npos)
+        EXPECT_EQ(RunFile(out.substr(sample, end - sample) + "\n").out.find("Invalid line"),
+                  std::string::npos)
             << keyword;
     }
     EXPECT_EQ(ReadUia()[13], 0xFF);

@@ -7,7 +7,7 @@ namespace orla::test {
 namespace {
 
 class QueryTest : public SektoTest {
-protected:
+  protected:
     void SetUp() override {
         AddDisk(0);
         UiaBytes uia{};
@@ -29,16 +29,35 @@ TEST_F(QueryTest, ExitCodeTwoWhenTheQueryIsTrue) {
         const char* arg;
         int exitCode;
     } queries[] = {
-        {"/q:sku=abc-123", 2},   {"/q:sku=ABC-12", 0},   {"/Q:SKU=ABC-123", 2},
-        {"/q:e=914", 2},         {"/q:e=915", 0},        {"/q:e=", 0},
-        {"/q:g=400", 2},         {"/q:g=0c00", 2},       {"/q:g=1", 0},
-        {"/q:g=0", 0},           {"/q:g=", 0},           {"/q:g=zz", 0},
-        {"/q:exg=80", 2},        {"/q:exg=8000", 2},     {"/q:exg=1", 0},
-        {"/q:exg=", 0},          {"/q:o=po-45001", 2},   {"/q:o=PO-4500", 0},
-        {"/q:x", 2},             {"/q:xanything", 2},    {"/q:sl", 0},
-        {"/q:s=226", 2},         {"/q:s=225", 0},        {"/q:sn=cnu0123456", 2},
-        {"/q:sn=CNU012345", 0},  {"/q:expp=POST.CMD", 2}, {"/q:expp=other.cmd", 0},
-        {"/q:zz=1", 0},          {"/q:", 0},
+        {"/q:sku=abc-123", 2},
+        {"/q:sku=ABC-12", 0},
+        {"/Q:SKU=ABC-123", 2},
+        {"/q:e=914", 2},
+        {"/q:e=915", 0},
+        {"/q:e=", 0},
+        {"/q:g=400", 2},
+        {"/q:g=0c00", 2},
+        {"/q:g=1", 0},
+        {"/q:g=0", 0},
+        {"/q:g=", 0},
+        {"/q:g=zz", 0},
+        {"/q:exg=80", 2},
+        {"/q:exg=8000", 2},
+        {"/q:exg=1", 0},
+        {"/q:exg=", 0},
+        {"/q:o=po-45001", 2},
+        {"/q:o=PO-4500", 0},
+        {"/q:x", 2},
+        {"/q:xanything", 2},
+        {"/q:sl", 0},
+        {"/q:s=226", 2},
+        {"/q:s=225", 0},
+        {"/q:sn=cnu0123456", 2},
+        {"/q:sn=CNU012345", 0},
+        {"/q:expp=POST.CMD", 2},
+        {"/q:expp=other.cmd", 0},
+        {"/q:zz=1", 0},
+        {"/q:", 0},
     };
     for (const Query& q : queries) {
         ToolResult run = Sekto({q.arg});

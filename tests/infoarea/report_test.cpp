@@ -15,11 +15,12 @@ std::string Field(const std::string& text) { return "[" + Right(text, 18) + "]";
 const std::string kZeroTime = "Thu Jan  1 00:00:00 1970";
 
 class ReportTest : public SektoTest {
-protected:
+  protected:
     void SetUp() override { AddDisk(0); }
 };
 
 TEST_F(ReportTest, AllZeroRecordReportsEmptyValues) {
+    // clang-format off
     const std::string expected =
         "<banner>\n"
         "\t---------------------- Revisions ---------------------- \nDownload\t0.0000\t"
@@ -45,6 +46,7 @@ TEST_F(ReportTest, AllZeroRecordReportsEmptyValues) {
         "UUID                    = 00000000000000000000000000000000\n"
         "Error Code              = 0\n"
         "Error Message           = []\n";
+    // clang-format on
     ToolResult run = Sekto({});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(MaskBanners(run.out), expected);
@@ -86,7 +88,8 @@ TEST_F(ReportTest, FullyPopulatedRecord) {
                    {208, std::string("IP\x07\xC0\xA8\x01\x0A", 7)},
                    {217, Le32(1200000000)},
                    {221, Le32(1200003600)},
-                   {225, Raw({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF})},
+                   {225, Raw({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC,
+                              0xDD, 0xEE, 0xFF})},
                    {241, Le32(1200001000)},
                    {245, Le32(1200000900)},
                    {257, Le32(12000)},
@@ -101,6 +104,7 @@ TEST_F(ReportTest, FullyPopulatedRecord) {
     Apply(uia53, {{0, "\xFF\x55\xFF\x55"}, {4, "AT000123"}});
     WriteSector(53, uia53);
 
+    // clang-format off
     const std::string expected =
         "<banner>\n"
         "\t---------------------- Revisions ---------------------- \nDownload\t1.1250\t"
@@ -127,6 +131,7 @@ TEST_F(ReportTest, FullyPopulatedRecord) {
         "UUID                    = 00112233445566778899AABBCCDDEEFF\n"
         "Error Code              = 914\n"
         "Error Message           = [Disk test failed]\n";
+    // clang-format on
     ToolResult run = Sekto({});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(MaskBanners(run.out), expected);
@@ -146,18 +151,26 @@ TEST_F(ReportTest, TextsWithoutTerminatorStopAtTheEndOfTheirRecord) {
     const std::string out = MaskBanners(run.out);
     EXPECT_NE(out.find("Serial Number\t[" + std::string(1024, 'A') + "]\t"), std::string::npos);
     EXPECT_NE(out.find("AssetTag\t[" + std::string(508, 'A') + "]\n"), std::string::npos);
-    EXPECT_NE(out.find("Post-processing file    = " + std::string(1024 - 561, 'A') + "\n"), std::string::npos);
-    EXPECT_NE(out.find("Error Message           = [" + std::string(1024 - 275, 'A') + "]\n"), std::string::npos);
+    EXPECT_NE(out.find("Post-processing file    = " + std::string(1024 - 561, 'A') + "\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("Error Message           = [" + std::string(1024 - 275, 'A') + "]\n"),
+              std::string::npos);
     EXPECT_NE(out.find("ICS Firmware\tAAAAAAAAAAAA\tICS SN\tAAAAAA\t\tICS Slot\tAA\n"), std::string::npos);
 }
 
 TEST_F(ReportTest, TimesFromTwoToTheThirtyFirstAreDatesAfter2038) {
     UiaBytes uia{};
-    Apply(uia, {{217, Le32(0x80000000u)}, {221, Le32(0xFFFFFFFFu)}, {241, Le32(0x7FFFFFFF)}, {245, Le32(0x80000000u)}});
+    Apply(uia, {{217, Le32(0x80000000u)},
+                {221, Le32(0xFFFFFFFFu)},
+                {241, Le32(0x7FFFFFFF)},
+                {245, Le32(0x80000000u)}});
     WriteUia(uia);
     const std::string out = MaskBanners(Sekto({}).out);
-    EXPECT_NE(out.find("     Start    Tue Jan 19 03:14:08 2038\tTue Jan 19 03:14:07 2038\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("     End      Sun Feb  7 06:28:15 2106\tTue Jan 19 03:14:08 2038\n"), std::string::npos);
+    EXPECT_NE(out.find("     Start    Tue Jan 19 03:14:08 2038\tTue Jan 19 03:14:07 2038\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("     End      Sun Feb  7 06:28:15 2106\tTue Jan 19 03:14:08 2038\n"),
+              std::string::npos);
     EXPECT_NE(out.find("     Seconds      " + Right("2147483647", 20) + "      " + Right("1", 20) + "\n"),
               std::string::npos);
 }
@@ -170,8 +183,9 @@ TEST_F(ReportTest, ReportShowsStandardTimeWhileXmlFollowsDaylightSaving) {
     const std::string report = Sekto({}, std::nullopt, tz).out;
     EXPECT_NE(report.find("\tWed Jul  2 13:00:00 2008\n"), std::string::npos) << report;
     EXPECT_EQ(Sekto({"/xml"}, std::nullopt, tz).exitCode, 0);
-    EXPECT_NE(ReadFile(cwd() / "uia.xml").find("<StartCpyTime>Wed Jul  2 14:00:00 2008\r\n</StartCpyTime>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(cwd() / "uia.xml").find("<StartCpyTime>Wed Jul  2 14:00:00 2008\r\n</StartCpyTime>\r\n"),
+        std::string::npos);
 }
 
 TEST_F(ReportTest, FlagListingShowsSetBitsOnly) {
@@ -297,13 +311,15 @@ TEST_F(ReportTest, XmlFileHoldsOneLinePerFieldInTextMode) {
               "<DataPath>\\\\SERVER\\DATA</DataPath>\r\n"
               "<ServerIP>10.0.0.5</ServerIP>\r\n"
               "<AssetTag>AT000123</AssetTag>\r\n"
-              "<AssetTag2>" + std::string(36, 'T') + "</AssetTag2>\r\n"
-              "<SkuNumber>KX123AV</SkuNumber>\r\n"
-              "<PONumber>PO&1<2></PONumber>\r\n"
-              "<ProductNumber>KX123AV#ABA</ProductNumber>\r\n"
-              "<DownloadStage>-1</DownloadStage>\r\n"
-              "<RetCode>65535</RetCode>\r\n"
-              "<ErrorMsg>Disk test failed</ErrorMsg>\r\n");
+              "<AssetTag2>" +
+                  std::string(36, 'T') +
+                  "</AssetTag2>\r\n"
+                  "<SkuNumber>KX123AV</SkuNumber>\r\n"
+                  "<PONumber>PO&1<2></PONumber>\r\n"
+                  "<ProductNumber>KX123AV#ABA</ProductNumber>\r\n"
+                  "<DownloadStage>-1</DownloadStage>\r\n"
+                  "<RetCode>65535</RetCode>\r\n"
+                  "<ErrorMsg>Disk test failed</ErrorMsg>\r\n");
     EXPECT_EQ(ReadSector(53), uia53);  // showing asset tag 2 leaves the media type alone
 }
 
@@ -329,21 +345,33 @@ TEST_F(ReportTest, BasicDriveInformation) {
         std::string out;
         std::uint8_t romMode;
     } cases[] = {
-        {"/i", info + "The ROMMode byte (1) is 63 bytes into the sector\n"
-                      "The original BIOS mapping of this drive is Brevik Legacy\n", 1},
-        {"/i:ff", info + "The ROMMode byte (1) is 63 bytes into the sector\n"
-                         "The original BIOS mapping of this drive is Brevik Legacy\n", 1},
-        {"/i:zz", info + "The ROMMode byte (1) is 63 bytes into the sector\n"
-                         "The original BIOS mapping of this drive is Brevik Legacy\n", 1},
-        {"/i:2", "Updating CHS mapping to type 2\n" + info +
-                     "The ROMMode byte (2) is 63 bytes into the sector\n"
-                     "The original BIOS mapping of this drive is AMI BIOS\n", 2},
-        {"/i:0", "Updating CHS mapping to type 0\n" + info +
-                     "The ROMMode byte (0) is 63 bytes into the sector\n"
-                     "The original BIOS mapping of this drive is UNKNOWN (not set)\n", 0},
-        {"/i:107", "Updating CHS mapping to type 7\n" + info +
-                       "The ROMMode byte (7) is 63 bytes into the sector\n"
-                       "The original BIOS mapping of this drive is a garbage value\n", 7},
+        {"/i",
+         info + "The ROMMode byte (1) is 63 bytes into the sector\n"
+                "The original BIOS mapping of this drive is Brevik Legacy\n",
+         1},
+        {"/i:ff",
+         info + "The ROMMode byte (1) is 63 bytes into the sector\n"
+                "The original BIOS mapping of this drive is Brevik Legacy\n",
+         1},
+        {"/i:zz",
+         info + "The ROMMode byte (1) is 63 bytes into the sector\n"
+                "The original BIOS mapping of this drive is Brevik Legacy\n",
+         1},
+        {"/i:2",
+         "Updating CHS mapping to type 2\n" + info +
+             "The ROMMode byte (2) is 63 bytes into the sector\n"
+             "The original BIOS mapping of this drive is AMI BIOS\n",
+         2},
+        {"/i:0",
+         "Updating CHS mapping to type 0\n" + info +
+             "The ROMMode byte (0) is 63 bytes into the sector\n"
+             "The original BIOS mapping of this drive is UNKNOWN (not set)\n",
+         0},
+        {"/i:107",
+         "Updating CHS mapping to type 7\n" + info +
+             "The ROMMode byte (7) is 63 bytes into the sector\n"
+             "The original BIOS mapping of this drive is a garbage value\n",
+         7},
     };
     for (const Case& c : cases) {
         WriteUia(uia);
@@ -381,10 +409,13 @@ TEST_F(ReportTest, HalvarSourceLongNameAddressOrServerName) {
         std::string shown;
         std::string quiet;
     } cases[] = {
-        {{{208, std::string("ip\x00\xC0\xA8\x01\x0A", 7)}}, "HALVAR Source\t[192.168.  1. 10]\n", "192.168.  1. 10\n"},
+        {{{208, std::string("ip\x00\xC0\xA8\x01\x0A", 7)}},
+         "HALVAR Source\t[192.168.  1. 10]\n",
+         "192.168.  1. 10\n"},
         {{{208, "SRV01"}}, "HALVAR Source\t[SRV01]\n", "SRV01\n"},
         {{{208, std::string("IP\x00\xC0\xA8\x01\x0A", 7)}, {541, "halvar.factory.lan"}},
-         "HALVAR Source\t[halvar.factory.lan]\n", "halvar.factory.lan\n"},
+         "HALVAR Source\t[halvar.factory.lan]\n",
+         "halvar.factory.lan\n"},
     };
     for (const Case& c : cases) {
         UiaBytes uia{};
@@ -403,7 +434,9 @@ TEST_F(ReportTest, CgInformationCutsItsTextsAndWritesNothing) {
     Apply(uia53, {{0, "\xFF\x55\xFF\x55"},
                   {160, "SVC123456X"},  // runs on into the count: shown with 9 characters
                   {170, Le16(3)},
-                  {172, "192.168.100.200" "EXTRA"},
+                  {172,
+                   "192.168.100.200"
+                   "EXTRA"},
                   {188, "\\\\SRV\\CG"},
                   {217, "10.1.1.1"},
                   {233, Le16(7)}});

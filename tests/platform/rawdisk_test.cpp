@@ -1,4 +1,6 @@
 // Raw physical drives on a machine whose [disk.n] are image files; the version query.
+#include "platform/RawDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -6,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/RawDisk.h"
 #include "platform/SystemInfo.h"
 #include "tests/platform/MachineFixture.h"
 
@@ -16,9 +17,10 @@ namespace {
 constexpr std::uint64_t kCylinderBytes = 255ull * 63 * 512;
 
 class RawDiskTest : public MachineTest {
-protected:
+  protected:
     // A sparse image of the given size in disks/, listed as [disk.n] with the extra keys.
-    std::filesystem::path AddDisk(int number, std::uint64_t size, const std::string& keys = "media = fixed\n") {
+    std::filesystem::path AddDisk(int number, std::uint64_t size,
+                                  const std::string& keys = "media = fixed\n") {
         std::filesystem::path image = Host("disks/disk" + std::to_string(number) + ".img");
         std::filesystem::create_directories(image.parent_path());
         { std::ofstream(image, std::ios::binary); }
