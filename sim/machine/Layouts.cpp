@@ -49,7 +49,8 @@ Status ConfigureBlank(IniFile& ini, const fs::path& folder, const CreateOptions&
 }
 
 Status PopulatePreinstallation() {
-    return RunSteps({[] { return InstallStandIns("X:\\Windows\\System32"); }, [] { return MakeFolder("X:\\Temp"); }});
+    return RunSteps(
+        {[] { return InstallStandIns("X:\\Windows\\System32"); }, [] { return MakeFolder("X:\\Temp"); }});
 }
 
 Status PopulateBlank(const CreateOptions&) { return PopulatePreinstallation(); }
@@ -86,7 +87,10 @@ Status ConfigureRestore(IniFile& ini, const fs::path& folder, const CreateOption
 Status PopulateRestore(const CreateOptions& options) {
     return RunSteps({
         [] { return PopulatePreinstallation(); },
-        [] { return WriteText("X:\\Windows\\inf\\battery.inf", "[Version]\nSignature=\"$Windows NT$\"\nClass=Battery\n"); },
+        [] {
+            return WriteText("X:\\Windows\\inf\\battery.inf",
+                             "[Version]\nSignature=\"$Windows NT$\"\nClass=Battery\n");
+        },
         [] { return WriteText("E:\\PRELOAD\\MARK.MD5", "Mavrel \n"); },
         [&] { return WriteText("E:\\PRELOAD\\Lang.List", LanguageList(options.languages)); },
         [] { return WriteText("E:\\PRELOAD\\SSRD.dat", "[Preload]\nNumberOfDiscs=1\n"); },
@@ -100,7 +104,8 @@ Status PopulateRestore(const CreateOptions& options) {
     });
 }
 
-// --- creator: the installed system on C:, the recovery partition, an empty USB stick, an empty optical drive.
+// --- creator: the installed system on C:, the recovery partition, an empty USB stick, an empty optical
+// drive.
 
 // The boot files live on a partition of their own when the recovery partition carries the data label.
 bool SeparateToolsPartition(const CreateOptions& options) {
@@ -160,7 +165,8 @@ Status BuildLayout(const Layout& layout, const fs::path& folder, const CreateOpt
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return Error{"cannot create " + folder.string() + ": " + ec.message(), ec.value()};
-    if (Status written = UpdateMachineFile(folder, [&](IniFile& file) { file = ini; }); !written) return written;
+    if (Status written = UpdateMachineFile(folder, [&](IniFile& file) { file = ini; }); !written)
+        return written;
     return layout.populate(options);
 }
 

@@ -18,13 +18,15 @@ Status CopyHostFile(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
     if (!ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return Error{"cannot copy " + from.string() + " to " + to.string() + ": " + ec.message(), ec.value()};
+    if (ec)
+        return Error{"cannot copy " + from.string() + " to " + to.string() + ": " + ec.message(), ec.value()};
     return Ok();
 }
 
 Status CreateMachine(const fs::path& folder, const CreateOptions& options) {
     std::error_code ec;
-    if (fs::exists(folder / "machine.ini", ec)) return Error{"a machine exists already in " + folder.string(), EEXIST};
+    if (fs::exists(folder / "machine.ini", ec))
+        return Error{"a machine exists already in " + folder.string(), EEXIST};
     const Layout* layout = FindLayout(options.layout);
     if (!layout) return Error{"unknown layout '" + options.layout + "' (" + LayoutNames() + ")", EINVAL};
     return BuildLayout(*layout, folder, options);

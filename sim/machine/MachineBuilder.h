@@ -12,8 +12,8 @@
 namespace orla::sim {
 
 struct CreateOptions {
-    std::string layout = "blank";                 // blank | launcher | restore | creator
-    std::string mode = "RP";                      // restore: the media mode flag (RP, SSRD, UCRD)
+    std::string layout = "blank";  // blank | launcher | restore | creator
+    std::string mode = "RP";       // restore: the media mode flag (RP, SSRD, UCRD)
     std::vector<std::string> languages = {"de-DE", "en-US", "fr-FR", "ja-JP"};  // restore: Lang.List
     long long diskGb = 128;                       // restore: size of each internal disk
     bool ssd = false;                             // restore: disk 0 is solid state

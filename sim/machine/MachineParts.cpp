@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The names the stand-in tools are installed under in the system folder.
-constexpr std::string_view kStandIns[] = {"cmd.exe",     "Redir.exe",   "xcopy.exe",  "msiexec.exe", "diskpart.exe",
-                                          "drvload.exe", "cscript.exe", "attrib.exe", "EjectOdd.exe"};
+constexpr std::string_view kStandIns[] = {"cmd.exe",     "Redir.exe",    "xcopy.exe",
+                                          "msiexec.exe", "diskpart.exe", "drvload.exe",
+                                          "cscript.exe", "attrib.exe",   "EjectOdd.exe"};
 
 std::string ParentOf(std::string_view windowsPath) {
     const size_t cut = windowsPath.find_last_of('\\');
@@ -57,15 +58,19 @@ Status AddDisk(IniFile& ini, const fs::path& folder, int number, long long sizeG
     std::error_code ec;
     fs::create_directories(folder / "disks", ec);
     std::ofstream(folder / image, std::ios::binary | std::ios::trunc).flush();
-    fs::resize_file(folder / image, static_cast<std::uintmax_t>(sizeGb) << 30, ec);  // sparse: no blocks written
-    if (ec) return Error{"cannot make the disk image " + (folder / image).string() + ": " + ec.message(), ec.value()};
+    fs::resize_file(folder / image, static_cast<std::uintmax_t>(sizeGb) << 30,
+                    ec);  // sparse: no blocks written
+    if (ec)
+        return Error{"cannot make the disk image " + (folder / image).string() + ": " + ec.message(),
+                     ec.value()};
     ini.Set(section, "image", image);
     ini.Set(section, "media", "fixed");
     ini.Set(section, "rotation", std::to_string(rotation));
     return Ok();
 }
 
-Status AddFirmware(IniFile& ini, const fs::path& folder, const SystemIdentity& identity, std::string_view baseboard) {
+Status AddFirmware(IniFile& ini, const fs::path& folder, const SystemIdentity& identity,
+                   std::string_view baseboard) {
     const std::vector<std::uint8_t> table = MakeSmbiosTable(identity);
     std::error_code ec;
     fs::create_directories(folder / "firmware", ec);

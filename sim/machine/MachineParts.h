@@ -19,7 +19,7 @@ void SetSystem(IniFile& ini, char systemDrive);
 
 struct DriveSpec {
     char letter;
-    std::string_view type;   // fixed | removable | cdrom | ramdisk
+    std::string_view type;  // fixed | removable | cdrom | ramdisk
     std::string_view label;
     long long sizeMb;
     bool medium = true;

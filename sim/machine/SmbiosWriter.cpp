@@ -6,7 +6,7 @@ namespace {
 
 // Collects a structure's strings and hands out their 1-based indexes (0 for an empty string).
 class StringSet {
-public:
+  public:
     std::uint8_t Add(const std::string& text) {
         if (text.empty()) return 0;
         strings_.push_back(text);
@@ -21,7 +21,7 @@ public:
         table.push_back(0);
     }
 
-private:
+  private:
     std::vector<std::string> strings_;
 };
 
@@ -46,11 +46,11 @@ std::vector<std::uint8_t> MakeSmbiosTable(const SystemIdentity& identity) {
     const std::uint8_t biosVersion = bios.Add("F.10");
     const std::uint8_t releaseDate = bios.Add("03/15/2010");
     AddStructure(table, 0, 0x0000,
-                 {vendor, biosVersion, 0x00, 0xE0,  // starting address segment 0xE000
-                  releaseDate, 0x1F,                // ROM size: 2 MiB
-                  0x80, 0x98, 0x8B, 0x3F, 0x01, 0x00, 0x00, 0x00,  // characteristics
-                  0x03, 0x0F,                       // extension bytes
-                  0x0F, 0x0A, 0xFF, 0xFF},          // BIOS release 15.10, no embedded controller
+                 {vendor,      biosVersion, 0x00, 0xE0,  // starting address segment 0xE000
+                  releaseDate, 0x1F,                     // ROM size: 2 MiB
+                  0x80,        0x98,        0x8B, 0x3F, 0x01, 0x00, 0x00, 0x00,  // characteristics
+                  0x03,        0x0F,                                             // extension bytes
+                  0x0F,        0x0A,        0xFF, 0xFF},  // BIOS release 15.10, no embedded controller
                  bios);
 
     StringSet system;

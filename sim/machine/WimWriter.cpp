@@ -22,16 +22,19 @@ struct SampleFile {
 
 const std::vector<SampleFile>& FilesOf(WimKind kind) {
     static const std::vector<SampleFile> system = {
-        {"Windows/System32/config/SYSTEM", 3}, {"Windows/System32/config/SOFTWARE", 3},
-        {"Windows/System32/ntoskrnl.exe", 2},  {"Windows/explorer.exe", 1},
+        {"Windows/System32/config/SYSTEM", 3},        {"Windows/System32/config/SOFTWARE", 3},
+        {"Windows/System32/ntoskrnl.exe", 2},         {"Windows/explorer.exe", 1},
         {"Program Files/Common Files/shared.dll", 1}, {"Users/Public/Documents/readme.txt", 0},
     };
     static const std::vector<SampleFile> boot64 = {
-        {"Windows/System32/config/SYSTEM", 4}, {"Windows/System32/winpeshl.ini", 0},
-        {"Windows/System32/boot/winload.exe", 1}, {"Windows/SysWOW64/wow64.dll", 1},
+        {"Windows/System32/config/SYSTEM", 4},
+        {"Windows/System32/winpeshl.ini", 0},
+        {"Windows/System32/boot/winload.exe", 1},
+        {"Windows/SysWOW64/wow64.dll", 1},
     };
     static const std::vector<SampleFile> boot32 = {
-        {"Windows/System32/config/SYSTEM", 5}, {"Windows/System32/winpeshl.ini", 0},
+        {"Windows/System32/config/SYSTEM", 5},
+        {"Windows/System32/winpeshl.ini", 0},
         {"Windows/System32/boot/winload.exe", 1},
     };
     return kind == WimKind::System ? system : kind == WimKind::Boot64 ? boot64 : boot32;
@@ -61,7 +64,8 @@ Status GenerateTree(const fs::path& root, WimKind kind, long long sizeMb) {
     const std::uint64_t total = static_cast<std::uint64_t>(sizeMb) << 20;
     std::uint64_t seed = 0x4F524C41;
     for (const SampleFile& file : files) {
-        const std::uint64_t bytes = file.share ? total * static_cast<std::uint64_t>(file.share) / shares : 512;
+        const std::uint64_t bytes =
+            file.share ? total * static_cast<std::uint64_t>(file.share) / shares : 512;
         if (Status written = WriteRandomFile(root / file.path, bytes, ++seed); !written) return written;
     }
     return Ok();
@@ -73,7 +77,8 @@ Error WimError(const std::string& what, int code) {
 
 Status CaptureTree(const fs::path& root, const fs::path& file, WimKind kind) {
     WIMStruct* wim = nullptr;
-    if (int rc = wimlib_create_new_wim(WIMLIB_COMPRESSION_TYPE_NONE, &wim)) return WimError("cannot create a WIM", rc);
+    if (int rc = wimlib_create_new_wim(WIMLIB_COMPRESSION_TYPE_NONE, &wim))
+        return WimError("cannot create a WIM", rc);
     Status result = Ok();
     const char* name = kind == WimKind::System ? "Preload" : "Boot";
     if (int rc = wimlib_add_image(wim, root.c_str(), name, nullptr, 0)) {

@@ -22,7 +22,8 @@ const char kUsage[] =
     "usage: orla-machine create DIR --layout blank|launcher|restore|creator [options]\n"
     "         restore: --mode RP|SSRD|UCRD  --ssd  --second-disk  --disk-gb N  --languages de-DE,en-US,...\n"
     "         creator: --recovery-label LABEL  --boot32\n"
-    "         both:    --stick-mb N  --wim-mb N  --no-battery  --manufacturer T  --model T  --sku T  --baseboard T\n"
+    "         both:    --stick-mb N  --wim-mb N  --no-battery  --manufacturer T  --model T  --sku T  "
+    "--baseboard T\n"
     "       orla-machine show DIR\n"
     "       orla-machine set DIR SECTION.KEY=VALUE      (empty VALUE removes the key)\n"
     "       orla-machine install DIR PROGRAM WINPATH\n"
@@ -60,11 +61,13 @@ int Create(const fs::path& folder, const std::vector<std::string>& args) {
     orla::sim::CreateOptions options;
     const std::pair<const char*, bool*> flags[] = {
         {"--ssd", &options.ssd}, {"--second-disk", &options.secondDisk}, {"--boot32", &options.boot32}};
-    const std::pair<const char*, std::string*> texts[] = {
-        {"--layout", &options.layout},           {"--mode", &options.mode},
-        {"--recovery-label", &options.recoveryLabel}, {"--manufacturer", &options.identity.manufacturer},
-        {"--model", &options.identity.model},    {"--sku", &options.identity.sku},
-        {"--baseboard", &options.baseboard}};
+    const std::pair<const char*, std::string*> texts[] = {{"--layout", &options.layout},
+                                                          {"--mode", &options.mode},
+                                                          {"--recovery-label", &options.recoveryLabel},
+                                                          {"--manufacturer", &options.identity.manufacturer},
+                                                          {"--model", &options.identity.model},
+                                                          {"--sku", &options.identity.sku},
+                                                          {"--baseboard", &options.baseboard}};
     const std::pair<const char*, long long*> sizes[] = {
         {"--disk-gb", &options.diskGb}, {"--stick-mb", &options.stickMb}, {"--wim-mb", &options.wimMb}};
     for (size_t i = 0; i < args.size(); ++i) {

@@ -27,7 +27,9 @@ const char kPathNotFound[] = "The system cannot find the path specified.";
 struct Words {
     std::vector<std::string> items;
     std::vector<std::string> switches;
-    bool Has(std::string_view sw) const { return std::find(switches.begin(), switches.end(), sw) != switches.end(); }
+    bool Has(std::string_view sw) const {
+        return std::find(switches.begin(), switches.end(), sw) != switches.end();
+    }
 };
 
 Words SplitWords(std::string_view args) {
@@ -74,7 +76,8 @@ std::string CaseInsensitiveName(std::string_view name) {
     for (char** entry = environ; *entry; ++entry) {
         std::string_view text(*entry);
         const size_t eq = text.find('=');
-        if (eq != std::string_view::npos && EqualsNoCase(text.substr(0, eq), name)) return std::string(text.substr(0, eq));
+        if (eq != std::string_view::npos && EqualsNoCase(text.substr(0, eq), name))
+            return std::string(text.substr(0, eq));
     }
     return std::string(name);
 }
@@ -99,11 +102,7 @@ void CmdInterpreter::Echo(std::string_view args, Streams& streams) {
 
 void CmdInterpreter::Copy(std::string_view args, Streams& streams) {
     const Words words = SplitWords(args);
-    if (words.items.empty() || words.items.size() > 2) {
-        WriteLine(streams.err, kSyntaxError);
-        errorLevel_ = 1;
-        return;
-    }
+    if (words.items.empty() || words.items.size() > 2) return Fail(streams.err, kSyntaxError, 1);
     const std::string& source = words.items[0];
     const std::string destination = words.items.size() > 1 ? words.items[1] : CurrentFolder();
     const std::vector<std::string> files = SourceFiles(source, false);
@@ -136,7 +135,8 @@ void CmdInterpreter::Copy(std::string_view args, Streams& streams) {
                 failed = true;
                 continue;
             }
-            Status status = CopyFileWithProgress(file, target, [](std::uint64_t, std::uint64_t) {}, false);
+            Status status = CopyFileWithProgress(
+                file, target, [](std::uint64_t, std::uint64_t) {}, false);
             if (status) {
                 ++copied;
             } else {
@@ -153,46 +153,32 @@ void CmdInterpreter::Copy(std::string_view args, Streams& streams) {
 
 void CmdInterpreter::MakeFolder(std::string_view args, Streams& streams) {
     const Words words = SplitWords(args);
-    if (words.items.empty()) {
-        WriteLine(streams.err, kSyntaxError);
-        errorLevel_ = 1;
-        return;
-    }
+    if (words.items.empty()) return Fail(streams.err, kSyntaxError, 1);
     errorLevel_ = 0;
     for (const std::string& path : words.items) {
         if (PathExists(path)) {
-            WriteLine(streams.err, "A subdirectory or file " + path + " already exists.");
-            errorLevel_ = 1;
+            Fail(streams.err, "A subdirectory or file " + path + " already exists.", 1);
         } else if (!CreateFolderTree(path)) {
-            WriteLine(streams.err, kPathNotFound);
-            errorLevel_ = 1;
+            Fail(streams.err, kPathNotFound, 1);
         }
     }
 }
 
 void CmdInterpreter::RemoveFolder(std::string_view args, Streams& streams) {
     const Words words = SplitWords(args);
-    if (words.items.empty()) {
-        WriteLine(streams.err, kSyntaxError);
-        errorLevel_ = 1;
-        return;
-    }
+    if (words.items.empty()) return Fail(streams.err, kSyntaxError, 1);
     errorLevel_ = 0;
     for (const std::string& path : words.items) {
         if (!PathExists(path)) {
-            WriteLine(streams.err, kFileNotFound);
-            errorLevel_ = 2;
+            Fail(streams.err, kFileNotFound, 2);
         } else if (!IsFolder(path)) {
-            WriteLine(streams.err, "The directory name is invalid.");
-            errorLevel_ = 267;
+            Fail(streams.err, "The directory name is invalid.", 267);
         } else if (!words.Has("S") && !FindFiles(JoinPath(path, "*")).empty()) {
-            WriteLine(streams.err, "The directory is not empty.");
-            errorLevel_ = 145;
+            Fail(streams.err, "The directory is not empty.", 145);
         } else if (words.Has("S") && !words.Has("Q") && Ask(path + ", Are you sure (Y/N)? ") != 'Y') {
             continue;
         } else if (!RemoveFolderTree(path)) {
-            WriteLine(streams.err, "Access is denied.");
-            errorLevel_ = 5;
+            Fail(streams.err, "Access is denied.", 5);
         }
     }
 }
@@ -200,19 +186,12 @@ void CmdInterpreter::RemoveFolder(std::string_view args, Streams& streams) {
 void CmdInterpreter::Delete(std::string_view args, Streams& streams) {
     const Words words = SplitWords(args);
     for (const std::string& sw : words.switches) {
-        if (sw != "Q" && sw != "F" && sw.front() != 'A') {
-            WriteLine(streams.err, "Invalid switch - /" + sw);
-            errorLevel_ = 1;
-            return;
-        }
+        if (sw != "Q" && sw != "F" && sw.front() != 'A')
+            return Fail(streams.err, "Invalid switch - /" + sw, 1);
     }
-    if (words.items.empty()) {
-        WriteLine(streams.err, kSyntaxError);
-        errorLevel_ = 1;
-        return;
-    }
-    const bool withHidden =
-        std::any_of(words.switches.begin(), words.switches.end(), [](const std::string& sw) { return sw.front() == 'A'; });
+    if (words.items.empty()) return Fail(streams.err, kSyntaxError, 1);
+    const bool withHidden = std::any_of(words.switches.begin(), words.switches.end(),
+                                        [](const std::string& sw) { return sw.front() == 'A'; });
     errorLevel_ = 0;
     for (const std::string& path : words.items) {
         const bool everything = IsFolder(path) || NameOf(path) == "*" || NameOf(path) == "*.*";
@@ -234,11 +213,8 @@ void CmdInterpreter::Delete(std::string_view args, Streams& streams) {
 
 void CmdInterpreter::Set(std::string_view args, Streams& streams) {
     std::string_view text = TrimLeft(args);
-    if (!text.empty() && text.front() == '/') {
-        WriteLine(streams.err, "SET /A and SET /P are not supported by this command interpreter.");
-        errorLevel_ = 1;
-        return;
-    }
+    if (!text.empty() && text.front() == '/')
+        return Fail(streams.err, "SET /A and SET /P are not supported by this command interpreter.", 1);
     if (!text.empty() && text.front() == '"') {
         const size_t close = text.rfind('"');
         text = close > 0 ? text.substr(1, close - 1) : text.substr(1);
@@ -248,13 +224,14 @@ void CmdInterpreter::Set(std::string_view args, Streams& streams) {
         const std::string_view prefix = TrimRight(text);
         std::vector<std::string> lines;
         for (char** entry = environ; *entry; ++entry)
-            if (EqualsNoCase(std::string_view(*entry).substr(0, prefix.size()), prefix)) lines.push_back(*entry);
-        std::sort(lines.begin(), lines.end(),
-                  [](const std::string& a, const std::string& b) { return ToUpperAscii(a) < ToUpperAscii(b); });
+            if (EqualsNoCase(std::string_view(*entry).substr(0, prefix.size()), prefix))
+                lines.push_back(*entry);
+        std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+            return ToUpperAscii(a) < ToUpperAscii(b);
+        });
         for (const std::string& line : lines) WriteLine(streams.out, line);
         if (lines.empty()) {
-            WriteLine(streams.err, "Environment variable " + std::string(prefix) + " not defined");
-            errorLevel_ = 1;
+            Fail(streams.err, "Environment variable " + std::string(prefix) + " not defined", 1);
         }
         return;
     }
@@ -271,14 +248,15 @@ void CmdInterpreter::Start(std::string_view args, Streams& streams) {
     if (!text.empty() && text.front() == '"') text = TrimLeft(FirstToken(text).second);  // the window title
     bool wait = false;
     std::string folder;
-    static const char* const kIgnored[] = {"B",    "MIN",    "MAX",         "I",           "NORMAL",   "LOW",
-                                           "HIGH", "REALTIME", "ABOVENORMAL", "BELOWNORMAL", "SEPARATE", "SHARED"};
+    static const char* const kIgnored[] = {"B",           "MIN",         "MAX",      "I",
+                                           "NORMAL",      "LOW",         "HIGH",     "REALTIME",
+                                           "ABOVENORMAL", "BELOWNORMAL", "SEPARATE", "SHARED"};
     while (!text.empty() && text.front() == '/') {
         auto [token, rest] = FirstToken(text);
         const std::string option = ToUpperAscii(token.substr(1));
         if (option == "W" || option == "WAIT") {
             wait = true;
-        } else if (option.front() == 'D') {
+        } else if (!option.empty() && option.front() == 'D') {
             if (option.size() > 1) {
                 folder = Unquote(token.substr(2));
             } else {
@@ -286,21 +264,16 @@ void CmdInterpreter::Start(std::string_view args, Streams& streams) {
                 folder = Unquote(path);
                 rest = after;
             }
-        } else if (std::none_of(std::begin(kIgnored), std::end(kIgnored), [&](const char* o) { return option == o; })) {
-            WriteLine(streams.err, "Invalid switch - '" + std::string(token) + "'.");
-            errorLevel_ = 1;
-            return;
+        } else if (std::none_of(std::begin(kIgnored), std::end(kIgnored),
+                                [&](const char* o) { return option == o; })) {
+            return Fail(streams.err, "Invalid switch - '" + std::string(token) + "'.", 1);
         }
         text = TrimLeft(rest);
     }
     if (text.empty()) return;  // a new console window: nothing to show here
     auto [token, params] = FirstToken(text);
     Result<std::string> found = FindProgram(Unquote(token));
-    if (!found) {
-        WriteLine(streams.err, "The system cannot find the file " + std::string(token) + ".");
-        errorLevel_ = 1;
-        return;
-    }
+    if (!found) return Fail(streams.err, "The system cannot find the file " + std::string(token) + ".", 1);
     std::optional<int> code = Launch(*found, text, TrimLeft(params), streams, wait, folder);
     errorLevel_ = !code ? 1 : (wait ? *code : 0);
 }
@@ -320,20 +293,16 @@ void CmdInterpreter::ChangeFolder(std::string_view args, Streams& streams) {
     const std::string path = FullPath(Unquote(text));
     Result<std::filesystem::path> host = ResolvePath(path);
     std::error_code ec;
-    if (!host || !std::filesystem::is_directory(*host, ec)) {
-        WriteLine(streams.err, kPathNotFound);
-        errorLevel_ = 1;
-        return;
-    }
+    if (!host || !std::filesystem::is_directory(*host, ec)) return Fail(streams.err, kPathNotFound, 1);
     errorLevel_ = 0;
     // Without /D a folder on another drive becomes that drive's folder only; the current drive stays.
     const std::string current = CurrentFolder();
-    if (!changeDrive && current.size() >= 2 && current[1] == ':' && !EqualsNoCase(current.substr(0, 1), path.substr(0, 1)))
+    if (!changeDrive && current.size() >= 2 && current[1] == ':' &&
+        !EqualsNoCase(current.substr(0, 1), path.substr(0, 1)))
         return;
     std::filesystem::current_path(*host, ec);
     if (ec) {
-        WriteLine(streams.err, kPathNotFound);
-        errorLevel_ = 1;
+        Fail(streams.err, kPathNotFound, 1);
     }
 }
 

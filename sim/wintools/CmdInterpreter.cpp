@@ -30,7 +30,7 @@ std::string UpperExtension(std::string_view path) {
 // Points this process's standard output and error at a command's streams while a child starts, so that the
 // child inherits them; puts the originals back afterwards.
 class InheritedStreams {
-public:
+  public:
     InheritedStreams(std::FILE* out, std::FILE* err) {
         std::fflush(stdout);
         std::fflush(stderr);
@@ -49,7 +49,7 @@ public:
     InheritedStreams(const InheritedStreams&) = delete;
     InheritedStreams& operator=(const InheritedStreams&) = delete;
 
-private:
+  private:
     // The standard streams are taken from the saved copies, since 1 and 2 may already point elsewhere.
     int FdOf(std::FILE* stream) const {
         if (stream == stdout) return saved_[0];
@@ -64,13 +64,20 @@ private:
 
 const std::vector<CmdInterpreter::BuiltinEntry>& CmdInterpreter::Builtins() {
     static const std::vector<BuiltinEntry> table = {
-        {"ECHO", &CmdInterpreter::Echo},         {"COPY", &CmdInterpreter::Copy},
-        {"MKDIR", &CmdInterpreter::MakeFolder},  {"MD", &CmdInterpreter::MakeFolder},
-        {"RMDIR", &CmdInterpreter::RemoveFolder}, {"RD", &CmdInterpreter::RemoveFolder},
-        {"DEL", &CmdInterpreter::Delete},        {"ERASE", &CmdInterpreter::Delete},
-        {"SET", &CmdInterpreter::Set},           {"START", &CmdInterpreter::Start},
-        {"CD", &CmdInterpreter::ChangeFolder},   {"CHDIR", &CmdInterpreter::ChangeFolder},
-        {"EXIT", &CmdInterpreter::Exit},         {"CALL", &CmdInterpreter::Call},
+        {"ECHO", &CmdInterpreter::Echo},
+        {"COPY", &CmdInterpreter::Copy},
+        {"MKDIR", &CmdInterpreter::MakeFolder},
+        {"MD", &CmdInterpreter::MakeFolder},
+        {"RMDIR", &CmdInterpreter::RemoveFolder},
+        {"RD", &CmdInterpreter::RemoveFolder},
+        {"DEL", &CmdInterpreter::Delete},
+        {"ERASE", &CmdInterpreter::Delete},
+        {"SET", &CmdInterpreter::Set},
+        {"START", &CmdInterpreter::Start},
+        {"CD", &CmdInterpreter::ChangeFolder},
+        {"CHDIR", &CmdInterpreter::ChangeFolder},
+        {"EXIT", &CmdInterpreter::Exit},
+        {"CALL", &CmdInterpreter::Call},
         {"GOTO", &CmdInterpreter::Goto},
     };
     return table;
@@ -95,10 +102,16 @@ std::optional<std::string> CmdInterpreter::Lookup(std::string_view name) const {
     return std::nullopt;
 }
 
+void CmdInterpreter::Fail(std::FILE* stream, std::string_view message, int errorLevel) {
+    WriteLine(stream, message);
+    errorLevel_ = errorLevel;
+}
+
 bool CmdInterpreter::Stopped() const { return exitCode_ || (!batches_.empty() && batches_.back()->ended); }
 
 int CmdInterpreter::RunCommandLine(std::string_view line) {
-    ExecuteChain(ExpandPercent(line, [this](std::string_view name) { return Lookup(name); }, nullptr));
+    ExecuteChain(ExpandPercent(
+        line, [this](std::string_view name) { return Lookup(name); }, nullptr));
     return exitCode_.value_or(errorLevel_);
 }
 
@@ -106,7 +119,8 @@ int CmdInterpreter::RunStandardInput() {
     std::string line;
     while (!exitCode_ && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        ExecuteChain(ExpandPercent(line, [this](std::string_view name) { return Lookup(name); }, nullptr));
+        ExecuteChain(ExpandPercent(
+            line, [this](std::string_view name) { return Lookup(name); }, nullptr));
     }
     return exitCode_.value_or(errorLevel_);
 }
@@ -123,11 +137,8 @@ void CmdInterpreter::ExecuteChain(std::string_view line) {
             return;
         }
         ChainSplit split = SplitAtOperator(line);
-        if (split.op == ChainOperator::Pipe) {
-            WriteLine(stderr, "The pipe operator | is not supported by this command interpreter.");
-            errorLevel_ = 255;
-            return;
-        }
+        if (split.op == ChainOperator::Pipe)
+            return Fail(stderr, "The pipe operator | is not supported by this command interpreter.", 255);
         if (run && !TrimLeft(split.first).empty()) ExecuteRedirected(split.first);
         if (split.op == ChainOperator::None || Stopped()) return;
         const bool succeeded = errorLevel_ == 0;
@@ -138,11 +149,7 @@ void CmdInterpreter::ExecuteChain(std::string_view line) {
 
 void CmdInterpreter::ExecuteIf(std::string_view text) {
     std::optional<IfCondition> condition = ParseIf(text);
-    if (!condition) {
-        WriteLine(stderr, kSyntaxError);
-        errorLevel_ = 1;
-        return;
-    }
+    if (!condition) return Fail(stderr, kSyntaxError, 1);
     bool holds = false;
     switch (condition->kind) {
         case IfCondition::Kind::Compare:
@@ -166,18 +173,14 @@ void CmdInterpreter::ExecuteIf(std::string_view text) {
 
 void CmdInterpreter::ExecuteRedirected(std::string_view command) {
     ParsedCommand parsed = ParseRedirections(command);
-    if (!parsed.error.empty()) {
-        WriteLine(stderr, parsed.error);
-        errorLevel_ = 1;
-        return;
-    }
+    if (!parsed.error.empty()) return Fail(stderr, parsed.error, 1);
     Streams streams;
     std::vector<FilePtr> files;
     for (const Redirection& redirection : parsed.redirections) {
         if (redirection.fd == 0 || redirection.fd > 2 || redirection.duplicateOf == 0 ||
             redirection.duplicateOf > 2) {
-            WriteLine(stderr, "Only output redirection to handles 1 and 2 is supported by this command interpreter.");
-            errorLevel_ = 1;
+            Fail(stderr,
+                 "Only output redirection to handles 1 and 2 is supported by this command interpreter.", 1);
             return;
         }
         std::FILE*& slot = redirection.fd == 1 ? streams.out : streams.err;
@@ -189,11 +192,7 @@ void CmdInterpreter::ExecuteRedirected(std::string_view command) {
         const bool nul = EqualsNoCase(redirection.target, "NUL") || EqualsNoCase(redirection.target, "NUL:");
         auto file = OpenFile(nul ? "/dev/null" : redirection.target,
                              redirection.append ? OpenMode::Append : OpenMode::Write, false);
-        if (!file) {
-            WriteLine(stderr, "The system cannot find the path specified.");
-            errorLevel_ = 1;
-            return;
-        }
+        if (!file) return Fail(stderr, "The system cannot find the path specified.", 1);
         slot = file->get();
         files.push_back(std::move(*file));
     }
@@ -228,10 +227,11 @@ void CmdInterpreter::RunExternal(std::string_view command, Streams& streams, boo
     }
     Result<std::string> found = FindProgram(program);
     if (!found) {
-        WriteLine(streams.err, "'" + std::string(token) +
-                                   "' is not recognized as an internal or external command,\r\n"
-                                   "operable program or batch file.");
-        errorLevel_ = 9009;
+        Fail(streams.err,
+             "'" + std::string(token) +
+                 "' is not recognized as an internal or external command,\r\n"
+                 "operable program or batch file.",
+             9009);
         return;
     }
     const std::string extension = UpperExtension(*found);
@@ -250,7 +250,8 @@ std::optional<int> CmdInterpreter::Launch(const std::string& program, std::strin
                                           const std::string& folder) {
     InheritedStreams inherited(streams.out, streams.err);
     const std::string extension = UpperExtension(program);
-    const bool executable = extension == ".EXE" || extension == ".COM" || extension == ".CMD" || extension == ".BAT";
+    const bool executable =
+        extension == ".EXE" || extension == ".COM" || extension == ".CMD" || extension == ".BAT";
     if (!executable) {
         Result<int> code = ShellExecuteAndWait(program, params, false);
         if (!code) WriteLine(stderr, code.error().message);
@@ -272,11 +273,7 @@ std::optional<int> CmdInterpreter::Launch(const std::string& program, std::strin
 void CmdInterpreter::RunBatch(const std::string& file, std::string_view invokedAs, std::string_view args,
                               bool called) {
     Result<std::string> text = ReadWholeFile(file);
-    if (!text) {
-        WriteLine(stderr, "The batch file cannot be found.");
-        errorLevel_ = 1;
-        return;
-    }
+    if (!text) return Fail(stderr, "The batch file cannot be found.", 1);
     Batch batch;
     size_t start = 0;
     while (start <= text->size()) {
@@ -304,8 +301,8 @@ void CmdInterpreter::RunBatch(const std::string& file, std::string_view invokedA
 void CmdInterpreter::ExecuteBatchLine(Batch& batch, std::string_view raw) {
     std::string_view trimmed = TrimLeft(raw);
     if (trimmed.empty() || trimmed.front() == ':') return;  // labels and :: comments
-    const std::string line =
-        ExpandPercent(raw, [this](std::string_view name) { return Lookup(name); }, &batch.arguments);
+    const std::string line = ExpandPercent(
+        raw, [this](std::string_view name) { return Lookup(name); }, &batch.arguments);
     std::string_view text = TrimLeft(line);
     const bool silent = !text.empty() && text.front() == '@';
     if (TrimLeft(text).empty()) return;
@@ -321,10 +318,11 @@ int CmdMain(std::string_view commandLine) {
     bool stripAlways = false;
     CmdInterpreter interpreter;
     while (!rest.empty() && rest.front() == '/') {
-        const char option = static_cast<char>(std::toupper(static_cast<unsigned char>(rest.size() > 1 ? rest[1] : 0)));
+        const char option =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(rest.size() > 1 ? rest[1] : 0)));
         if (option == 'C' || option == 'K') {
-            std::string line = CommandAfterSwitch(rest.substr(2), stripAlways,
-                                                  [](std::string_view name) { return FindProgram(name).ok(); });
+            std::string line = CommandAfterSwitch(
+                rest.substr(2), stripAlways, [](std::string_view name) { return FindProgram(name).ok(); });
             return interpreter.RunCommandLine(line);
         }
         if (option == 'S') stripAlways = true;

@@ -12,13 +12,13 @@
 namespace orla::sim {
 
 class CmdInterpreter {
-public:
+  public:
     // Runs one command line (the text after /c); returns the interpreter's exit code.
     int RunCommandLine(std::string_view line);
     // Runs the lines of standard input until its end or EXIT; returns the exit code.
     int RunStandardInput();
 
-private:
+  private:
     // Where a command writes: its standard output and error after redirection.
     struct Streams {
         std::FILE* out = stdout;
@@ -39,6 +39,8 @@ private:
     static const std::vector<std::string_view>& BuiltinNames();
 
     std::optional<std::string> Lookup(std::string_view name) const;
+    // Writes the message on the stream and sets the errorlevel.
+    void Fail(std::FILE* stream, std::string_view message, int errorLevel);
     bool Stopped() const;
     void ExecuteChain(std::string_view line);
     void ExecuteIf(std::string_view text);
@@ -49,8 +51,9 @@ private:
     void ExecuteBatchLine(Batch& batch, std::string_view raw);
     // Starts a program with standard output and error going to the streams; the exit code, or no value
     // when it cannot start (the reason is printed). Documents go through their association.
-    std::optional<int> Launch(const std::string& program, std::string_view commandLine, std::string_view params,
-                              const Streams& streams, bool wait, const std::string& folder);
+    std::optional<int> Launch(const std::string& program, std::string_view commandLine,
+                              std::string_view params, const Streams& streams, bool wait,
+                              const std::string& folder);
 
     // Built-in commands (CmdBuiltins.cpp).
     void Echo(std::string_view args, Streams& streams);
@@ -66,9 +69,9 @@ private:
     void Goto(std::string_view args, Streams& streams);
 
     int errorLevel_ = 0;
-    bool echo_ = true;                 // batch lines are shown before they run
-    std::optional<int> exitCode_;      // EXIT: the interpreter ends
-    std::vector<Batch*> batches_;      // running batch files, innermost last
+    bool echo_ = true;             // batch lines are shown before they run
+    std::optional<int> exitCode_;  // EXIT: the interpreter ends
+    std::vector<Batch*> batches_;  // running batch files, innermost last
 };
 
 }  // namespace orla::sim

@@ -17,25 +17,29 @@ std::string PathPiece(std::string_view path, char modifier) {
     const std::string_view drive = hasDrive ? path.substr(0, 2) : std::string_view{};
     const std::string_view rest = path.substr(drive.size());
     const size_t slash = rest.find_last_of("\\/");
-    const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : rest.substr(0, slash + 1);
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view{} : rest.substr(0, slash + 1);
     const std::string_view file = rest.substr(folder.size());
     const size_t dot = file.rfind('.');
     switch (modifier) {
-        case 'd': return std::string(drive);
-        case 'p': return std::string(folder);
-        case 'n': return std::string(file.substr(0, dot));
-        case 'x': return dot == std::string_view::npos ? std::string{} : std::string(file.substr(dot));
+        case 'd':
+            return std::string(drive);
+        case 'p':
+            return std::string(folder);
+        case 'n':
+            return std::string(file.substr(0, dot));
+        case 'x':
+            return dot == std::string_view::npos ? std::string{} : std::string(file.substr(dot));
     }
     return {};
 }
 
 // Expands "%~<modifiers><digit>" starting after "%~"; no value when the text is not such a reference.
 std::optional<std::pair<std::string, size_t>> ExpandArgumentModifiers(std::string_view line, size_t at,
-                                                                       const BatchArguments& batch) {
+                                                                      const BatchArguments& batch) {
     size_t end = at;
-    while (end < line.size() &&
-           std::string_view("dpnx").find(static_cast<char>(std::tolower(static_cast<unsigned char>(line[end])))) !=
-               std::string_view::npos)
+    while (end < line.size() && std::string_view("dpnx").find(static_cast<char>(std::tolower(
+                                    static_cast<unsigned char>(line[end])))) != std::string_view::npos)
         ++end;
     if (end >= line.size() || !IsDigit(line[end])) return std::nullopt;
     const size_t index = static_cast<size_t>(line[end] - '0');

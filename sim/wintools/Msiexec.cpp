@@ -34,8 +34,10 @@ int MsiexecMain(std::string_view commandLine) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.find('=') != std::string::npos) continue;  // PROPERTY=VALUE pairs mean nothing here
-        const std::string option = arg.size() > 1 && (arg[0] == '/' || arg[0] == '-') ? ToUpperAscii(arg.substr(1)) : "";
-        if ((option == "PACKAGE" || option == "I" || option == "UNINSTALL" || option == "X") && i + 1 < args.size()) {
+        const std::string option =
+            arg.size() > 1 && (arg[0] == '/' || arg[0] == '-') ? ToUpperAscii(arg.substr(1)) : "";
+        if ((option == "PACKAGE" || option == "I" || option == "UNINSTALL" || option == "X") &&
+            i + 1 < args.size()) {
             action = option == "PACKAGE" || option == "I" ? Action::Install : Action::Remove;
             package = args[++i];
         } else if (option == "QUIET" || option == "QN" || option == "Q" || option == "PASSIVE") {
@@ -46,28 +48,31 @@ int MsiexecMain(std::string_view commandLine) {
         }
     }
     if (action == Action::None) {
-        MessageBox("Usage: msiexec /package <file> [/quiet]\n       msiexec /uninstall <file> [/quiet]", kCaption);
+        MessageBox("Usage: msiexec /package <file> [/quiet]\n       msiexec /uninstall <file> [/quiet]",
+                   kCaption);
         return kInvalidCommandLine;
     }
     const std::string path = FullPath(package);
     if (!PathExists(path) || IsFolder(path)) {
         if (!quiet)
-            MessageBox("This installation package could not be opened.  Verify that the package exists and that you "
-                       "can access it, or contact the application vendor to verify that this is a valid Windows "
-                       "Installer package.",
-                       kCaption);
+            MessageBox(
+                "This installation package could not be opened.  Verify that the package exists and that you "
+                "can access it, or contact the application vendor to verify that this is a valid Windows "
+                "Installer package.",
+                kCaption);
         return kPackageOpenFailed;
     }
     const bool install = action == Action::Install;
-    Result<bool> recorded =
-        ChangeMachineKey("msiexec", kSection, path, install ? std::optional<std::string_view>("installed") : std::nullopt,
-                         (install ? "installed " : "removed ") + path);
+    Result<bool> recorded = ChangeMachineKey(
+        "msiexec", kSection, path, install ? std::optional<std::string_view>("installed") : std::nullopt,
+        (install ? "installed " : "removed ") + path);
     if (!recorded) {
         WriteLine(stderr, "msiexec: " + recorded.error().message);
         return kInstallFailure;
     }
     if (!install && !*recorded) {
-        if (!quiet) MessageBox("This action is only valid for products that are currently installed.", kCaption);
+        if (!quiet)
+            MessageBox("This action is only valid for products that are currently installed.", kCaption);
         return kUnknownProduct;
     }
     return kSuccess;

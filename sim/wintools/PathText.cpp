@@ -27,7 +27,8 @@ std::string FullPath(std::string_view path) {
     const std::string current = CurrentFolder();
     if (!path.empty() && (path.front() == '\\' || path.front() == '/')) {
         // A path from the root of the current drive.
-        return current.size() >= 2 && current[1] == ':' ? current.substr(0, 2) + std::string(path) : std::string(path);
+        return current.size() >= 2 && current[1] == ':' ? current.substr(0, 2) + std::string(path)
+                                                        : std::string(path);
     }
     return JoinPath(current, path);
 }

@@ -20,13 +20,13 @@ namespace {
 constexpr int kCopied = 0, kNothingFound = 1, kInitError = 4, kWriteError = 5;
 
 struct XcopyOptions {
-    bool subfolders = false;  // /S
-    bool empty = false;       // /E
-    bool overwrite = false;   // /Y
+    bool subfolders = false;    // /S
+    bool empty = false;         // /E
+    bool overwrite = false;     // /Y
     bool assumeFolder = false;  // /I
-    bool readOnly = false;    // /R
-    bool quiet = false;       // /Q
-    bool hidden = false;      // /H
+    bool readOnly = false;      // /R
+    bool quiet = false;         // /Q
+    bool hidden = false;        // /H
 };
 
 struct Item {
@@ -81,15 +81,24 @@ int XcopyMain(std::string_view commandLine) {
             if (end == std::string::npos) end = arg.size();
             const std::string sw = ToUpperAscii(std::string_view(arg).substr(start, end - start));
             start = end + 1;
-            if (sw == "S") options.subfolders = true;
-            else if (sw == "E") options.subfolders = options.empty = true;
-            else if (sw == "Y") options.overwrite = true;
-            else if (sw == "-Y") options.overwrite = false;
-            else if (sw == "I") options.assumeFolder = true;
-            else if (sw == "R") options.readOnly = true;
-            else if (sw == "Q") options.quiet = true;
-            else if (sw == "H") options.hidden = true;
-            else if (sw == "K" || sw == "C" || sw == "F" || sw == "V" || sw == "Z") continue;
+            if (sw == "S")
+                options.subfolders = true;
+            else if (sw == "E")
+                options.subfolders = options.empty = true;
+            else if (sw == "Y")
+                options.overwrite = true;
+            else if (sw == "-Y")
+                options.overwrite = false;
+            else if (sw == "I")
+                options.assumeFolder = true;
+            else if (sw == "R")
+                options.readOnly = true;
+            else if (sw == "Q")
+                options.quiet = true;
+            else if (sw == "H")
+                options.hidden = true;
+            else if (sw == "K" || sw == "C" || sw == "F" || sw == "V" || sw == "Z")
+                continue;
             else {
                 WriteLine(stdout, "Invalid switch - /" + sw);
                 return kInitError;
@@ -125,8 +134,9 @@ int XcopyMain(std::string_view commandLine) {
                     (options.assumeFolder && (sourceIsFolder || HasWildcard(pattern)));
     if (!toFolder && !PathExists(destination)) {
         for (;;) {
-            const char answer = Ask("Does " + destination +
-                                    " specify a file name\r\nor directory name on the target\r\n(F = file, D = directory)? ");
+            const char answer =
+                Ask("Does " + destination +
+                    " specify a file name\r\nor directory name on the target\r\n(F = file, D = directory)? ");
             if (answer == 0) return Finish(0, kInitError);
             if (answer == 'F' || answer == 'D') {
                 toFolder = answer == 'D';
@@ -152,8 +162,10 @@ int XcopyMain(std::string_view commandLine) {
         const std::string target = toFolder ? JoinPath(destination, item.relative) : destination;
         if (PathExists(target) && !options.overwrite) {
             const char answer = Ask("Overwrite " + target + " (Yes/No/All)? ");
-            if (answer == 'A') options.overwrite = true;
-            else if (answer != 'Y') continue;
+            if (answer == 'A')
+                options.overwrite = true;
+            else if (answer != 'Y')
+                continue;
         }
         if (!options.quiet) WriteLine(stdout, item.from);
         const std::string targetFolder(FolderOf(target));
@@ -169,7 +181,8 @@ int XcopyMain(std::string_view commandLine) {
             }
             DeleteFileAt(target);
         }
-        Status status = CopyFileWithProgress(item.from, target, [](std::uint64_t, std::uint64_t) {}, false);
+        Status status = CopyFileWithProgress(
+            item.from, target, [](std::uint64_t, std::uint64_t) {}, false);
         if (!status) {
             WriteLine(stdout, "File creation error - " + status.error().message);
             return Finish(copied, kWriteError);

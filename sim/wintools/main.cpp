@@ -15,11 +15,8 @@ struct Tool {
 };
 
 constexpr Tool kTools[] = {
-    {"CMD", orla::sim::CmdMain},
-    {"REDIR", orla::sim::RedirMain},
-    {"XCOPY", orla::sim::XcopyMain},
-    {"MSIEXEC", orla::sim::MsiexecMain},
-    {"DRVLOAD", orla::sim::DrvloadMain},
+    {"CMD", orla::sim::CmdMain},         {"REDIR", orla::sim::RedirMain},     {"XCOPY", orla::sim::XcopyMain},
+    {"MSIEXEC", orla::sim::MsiexecMain}, {"DRVLOAD", orla::sim::DrvloadMain},
 };
 
 std::string ToolName(std::string_view program) {
@@ -37,7 +34,8 @@ int main(int argc, char** argv) {
     for (const Tool& tool : kTools)
         if (tool.name == name) return tool.run(orla::OwnCommandLine(argc, argv));
     std::string known;
-    for (const Tool& tool : kTools) known += (known.empty() ? "" : ", ") + orla::ToLowerAscii(tool.name) + ".exe";
+    for (const Tool& tool : kTools)
+        known += (known.empty() ? "" : ", ") + orla::ToLowerAscii(tool.name) + ".exe";
     std::fprintf(stderr, "wintools: started as '%s'; run it under one of the tool names: %s.\n", name.c_str(),
                  known.c_str());
     return 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/IniFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace orla::sim::test {
@@ -27,6 +28,11 @@ inline void WriteText(const TestMachine& machine, std::string_view windowsPath, 
     std::string content;
     for (char c : text) content += c == '\n' ? std::string("\r\n") : std::string(1, c);
     orla::test::WriteFile(HostPath(machine, windowsPath), content);
+}
+
+// The machine's machine.ini as it is now.
+inline IniFile MachineIni(const TestMachine& machine) {
+    return IniFile::Parse(orla::test::ReadFile(machine.folder() / "machine.ini"));
 }
 
 }  // namespace orla::sim::test

@@ -11,24 +11,26 @@ using orla::test::ToolResult;
 
 struct CmdCase {
     const char* name;
-    const char* script;       // written to X:\<name>.cmd when not empty (LF as CR LF)
-    const char* commandLine;  // run on the machine; "%s" stands for the script's path
-    const char* out;          // the whole standard output
-    int exitCode;             // Windows exit code
-    const char* file = nullptr;          // a file on X: to check afterwards
-    const char* fileContent = nullptr;   // its whole content; null: the file must not exist
+    const char* script;                 // written to X:\<name>.cmd when not empty (LF as CR LF)
+    const char* commandLine;            // run on the machine; "%s" stands for the script's path
+    const char* out;                    // the whole standard output
+    int exitCode;                       // Windows exit code
+    const char* file = nullptr;         // a file on X: to check afterwards
+    const char* fileContent = nullptr;  // its whole content; null: the file must not exist
 };
 
 const CmdCase kCases[] = {
     {"EchoDotGivesEmptyLine", "", "cmd.exe /c ECHO.", "\r\n", 0},
     {"EchoAloneShowsState", "", "cmd.exe /c ECHO", "ECHO is on.\r\n", 0},
-    {"EchoKeepsTrailingBlanks", "", "cmd.exe /c ECHO hi  > X:\\trail.txt", "", 0, "X:\\trail.txt", "hi  \r\n"},
+    {"EchoKeepsTrailingBlanks", "", "cmd.exe /c ECHO hi  > X:\\trail.txt", "", 0, "X:\\trail.txt",
+     "hi  \r\n"},
     {"EchoRedirectedWithoutBlank", "", "cmd.exe /c ECHO hi> X:\\tight.txt", "", 0, "X:\\tight.txt", "hi\r\n"},
     {"AppendAddsLines", "@ECHO a> X:\\append.txt\n@ECHO b>> X:\\append.txt\n", "cmd.exe /c %s", "", 0,
      "X:\\append.txt", "a\r\nb\r\n"},
     {"RedirectionFirst", "", "cmd.exe /c > X:\\first.txt ECHO x", "", 0, "X:\\first.txt", "x\r\n"},
     {"ErrorToFile", "", "cmd.exe /c NoSuchTool 2> X:\\err.txt", "", ExitStatus(9009), "X:\\err.txt",
-     "'NoSuchTool' is not recognized as an internal or external command,\r\noperable program or batch file.\r\n"},
+     "'NoSuchTool' is not recognized as an internal or external command,\r\noperable program or batch "
+     "file.\r\n"},
     {"EscapedRedirection", "", "cmd.exe /c ECHO a^>b", "a>b\r\n", 0},
     {"KnownVariableExpands", "", "cmd.exe /c ECHO %SystemDrive%\\x", "X:\\x\r\n", 0},
     {"UnknownVariableStaysOnCommandLine", "", "cmd.exe /c ECHO %NoSuchVar%", "%NoSuchVar%\r\n", 0},
@@ -57,8 +59,8 @@ const CmdCase kCases[] = {
     {"ExitBEndsBatch", "@EXIT /B 3\n@ECHO never\n", "cmd.exe /c %s", "", 3},
     {"ExitEndsInterpreter", "", "cmd.exe /c EXIT 4& ECHO never", "", 4},
     {"GotoJumps", "@GOTO skip\n@ECHO skipped\n:skip\n@ECHO after\n", "cmd.exe /c %s", "after\r\n", 0},
-    {"StartWaitSetsErrorlevel", "@START /W cmd.exe /c EXIT 5\n@ECHO %errorlevel%\n@EXIT /B 0\n", "cmd.exe /c %s",
-     "5\r\n", 0},
+    {"StartWaitSetsErrorlevel", "@START /W cmd.exe /c EXIT 5\n@ECHO %errorlevel%\n@EXIT /B 0\n",
+     "cmd.exe /c %s", "5\r\n", 0},
     {"ProgramSetsErrorlevel", "@cmd /c EXIT 7\n@ECHO %errorlevel%\n", "cmd.exe /c %s", "7\r\n", 7},
     {"ChangeFolder", "@CD X:\\windows\\SYSTEM32\n@CD\n@CD ..\n@CD\n", "cmd.exe /c %s",
      "X:\\Windows\\System32\r\nX:\\Windows\r\n", 0},
@@ -67,18 +69,18 @@ const CmdCase kCases[] = {
     {"CopyMissingFile", "", "cmd.exe /c COPY X:\\missing.txt X:\\Temp\\", "        0 file(s) copied.\r\n", 1},
     {"MakeFolderTwiceFails", "@MD X:\\Twice\\Deep\n@MD X:\\twice\\deep 2> NUL\n@ECHO %errorlevel%\n",
      "cmd.exe /c %s", "1\r\n", 1},
-    {"RemoveTree", "@MD X:\\Tree\\Sub\n@ECHO x> X:\\Tree\\Sub\\f.txt\n@RD /S /Q x:\\tree\n", "cmd.exe /c %s", "", 0,
-     "X:\\Tree", nullptr},
-    {"RemoveNonEmptyWithoutS", "@MD X:\\Full\n@ECHO x> X:\\Full\\f.txt\n@RD X:\\Full 2> NUL\n", "cmd.exe /c %s", "",
-     145, "X:\\Full\\f.txt", "x\r\n"},
-    {"DeleteWildcard", "@ECHO x> X:\\d1.tmp\n@ECHO x> X:\\d2.tmp\n@DEL /Q X:\\*.TMP\n", "cmd.exe /c %s", "", 0,
-     "X:\\d2.tmp", nullptr},
+    {"RemoveTree", "@MD X:\\Tree\\Sub\n@ECHO x> X:\\Tree\\Sub\\f.txt\n@RD /S /Q x:\\tree\n", "cmd.exe /c %s",
+     "", 0, "X:\\Tree", nullptr},
+    {"RemoveNonEmptyWithoutS", "@MD X:\\Full\n@ECHO x> X:\\Full\\f.txt\n@RD X:\\Full 2> NUL\n",
+     "cmd.exe /c %s", "", 145, "X:\\Full\\f.txt", "x\r\n"},
+    {"DeleteWildcard", "@ECHO x> X:\\d1.tmp\n@ECHO x> X:\\d2.tmp\n@DEL /Q X:\\*.TMP\n", "cmd.exe /c %s", "",
+     0, "X:\\d2.tmp", nullptr},
     {"CallReturns", "@CALL X:\\Called.cmd\n@ECHO back\n", "cmd.exe /c %s", "called\r\nback\r\n", 0},
     {"BatchWithoutCallDoesNotReturn", "@X:\\Called.cmd\n@ECHO back\n", "cmd.exe /c %s", "called\r\n", 0},
 };
 
 class CmdInterpreter : public ::testing::TestWithParam<CmdCase> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         machine_ = new TestMachine("blank");
         WriteText(*machine_, "X:\\Called.cmd", "@ECHO called\n");
@@ -127,8 +129,9 @@ TEST(CmdMachine, FolderMadeInOneCaseTakesFileInAnother) {
 // The creator's error convention: a failed COPY leaves errorlevel 1, which the next line turns into a flag.
 TEST(CmdMachine, FailedCopyLeavesFlag) {
     TestMachine machine("blank");
-    WriteText(machine, "X:\\Pre.cmd",
-              "COPY X:\\SOURCES\\boot.WIM X:\\Temp\\boot_1.wim\nIf %errorlevel%==1 ECHO failed>> X:\\flag.txt\n");
+    WriteText(
+        machine, "X:\\Pre.cmd",
+        "COPY X:\\SOURCES\\boot.WIM X:\\Temp\\boot_1.wim\nIf %errorlevel%==1 ECHO failed>> X:\\flag.txt\n");
     ToolResult result = machine.Run("cmd.exe /c X:\\Pre.cmd");
     EXPECT_NE(result.err.find("The system cannot find the file specified."), std::string::npos);
     EXPECT_EQ(ReadFile(machine.Drive('X') / "flag.txt"), "failed\r\n");

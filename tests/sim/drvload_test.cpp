@@ -7,7 +7,6 @@
 namespace orla::sim::test {
 namespace {
 
-using orla::test::ReadFile;
 using orla::test::ToolResult;
 
 TEST(Drvload, LoadsAnExistingInfAndRecordsIt) {
@@ -16,7 +15,7 @@ TEST(Drvload, LoadsAnExistingInfAndRecordsIt) {
     ToolResult result = machine.Run("cmd.exe /c DRVLOAD %SystemRoot%\\inf\\battery.inf");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "DrvLoad: Successfully loaded X:\\Windows\\inf\\battery.inf.\r\n");
-    const IniFile ini = IniFile::Parse(ReadFile(machine.folder() / "machine.ini"));
+    const IniFile ini = MachineIni(machine);
     EXPECT_TRUE(ini.Get("drivers", "X:\\Windows\\inf\\battery.inf"));
     EXPECT_EQ(machine.Events(), "drvload: loaded X:\\Windows\\inf\\battery.inf\n");
 }
@@ -29,7 +28,7 @@ TEST(Drvload, FailsForWhatIsNoInfFile) {
         EXPECT_EQ(result.out, "") << path;
         EXPECT_EQ(result.err, std::string("DrvLoad: Unable to load ") + path + ", error 0x80070002.\r\n");
     }
-    EXPECT_FALSE(IniFile::Parse(ReadFile(machine.folder() / "machine.ini")).HasSection("drivers"));
+    EXPECT_FALSE(MachineIni(machine).HasSection("drivers"));
     EXPECT_EQ(machine.Events(), "");
 }
 

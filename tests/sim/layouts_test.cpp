@@ -17,8 +17,6 @@ using orla::test::RunBuilt;
 using orla::test::ScopedMachine;
 using orla::test::ToolResult;
 
-IniFile MachineIni(const TestMachine& machine) { return IniFile::Parse(ReadFile(machine.folder() / "machine.ini")); }
-
 std::string Show(const TestMachine& machine) {
     ToolResult shown = RunBuilt("orla-machine", {"show", machine.folder().string()});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
@@ -45,8 +43,9 @@ WimFacts InspectWim(const fs::path& file) {
     wimlib_get_wim_info(wim, &info);
     facts.images = info.image_count;
     facts.bootIndex = info.boot_index;
-    facts.hasSysWow64 = wimlib_iterate_dir_tree(wim, 1, "/Windows/SysWOW64", 0,
-                                                [](const wimlib_dir_entry*, void*) { return 0; }, nullptr) == 0;
+    facts.hasSysWow64 =
+        wimlib_iterate_dir_tree(
+            wim, 1, "/Windows/SysWOW64", 0, [](const wimlib_dir_entry*, void*) { return 0; }, nullptr) == 0;
     wimlib_free(wim);
     return facts;
 }
@@ -113,7 +112,8 @@ TEST(RestoreLayout, StickHoldsTheMediaFiles) {
         }
     }
     EXPECT_TRUE(fs::is_empty(HostPath(machine, "E:\\TOOL")));
-    EXPECT_NE(ReadFile(HostPath(machine, "E:\\PRELOAD\\SSRD.dat")).find("NumberOfDiscs=1\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(HostPath(machine, "E:\\PRELOAD\\SSRD.dat")).find("NumberOfDiscs=1\r\n"),
+              std::string::npos);
     const std::string languages = ReadFile(HostPath(machine, "E:\\PRELOAD\\Lang.List"));
     for (const char* part : {"The installed languages are", "de-DE", "en-US", "fr-FR", "ja-JP",
                              "The default system UI language is"})
@@ -138,7 +138,8 @@ TEST(RestoreLayout, ModeChoosesTheOneFlagFile) {
     for (const char* mode : {"RP", "SSRD", "UCRD"}) {
         TestMachine machine("restore", {"--mode", mode, "--wim-mb", "1"});
         for (const char* flag : {"RP", "SSRD", "UCRD"}) {
-            const bool present = fs::exists(HostPath(machine, std::string("E:\\PRELOAD\\Mode_") + flag + ".FLG"));
+            const bool present =
+                fs::exists(HostPath(machine, std::string("E:\\PRELOAD\\Mode_") + flag + ".FLG"));
             EXPECT_EQ(present, std::string(flag) == mode) << "mode " << mode << ", flag " << flag;
         }
     }
@@ -191,7 +192,8 @@ TEST(RestoreLayout, FirmwareTableCarriesTheIdentity) {
     ASSERT_GE(system.formatted.size(), 0x1Au);
     auto stringAt = [&](size_t offset) {
         const size_t index = static_cast<unsigned char>(system.formatted[offset]);
-        return index >= 1 && index <= system.strings.size() ? system.strings[index - 1] : std::string("(none)");
+        return index >= 1 && index <= system.strings.size() ? system.strings[index - 1]
+                                                            : std::string("(none)");
     };
     EXPECT_EQ(stringAt(0x04), "Orla");
     EXPECT_EQ(stringAt(0x05), "Brevik 15");
@@ -269,7 +271,8 @@ TEST(CreatorLayout, OtherRecoveryLabelKeepsTheBootFilesOnIt) {
     const IniFile ini = MachineIni(machine);
     EXPECT_EQ(ini.GetOr("drive.D", "label", ""), "Recovery");
     EXPECT_FALSE(ini.HasSection("drive.F"));
-    for (const char* path : {"D:\\Preload\\Base.wim", "D:\\SOURCES\\boot.wim", "D:\\BOOT\\BCD", "D:\\bootmgr"})
+    for (const char* path :
+         {"D:\\Preload\\Base.wim", "D:\\SOURCES\\boot.wim", "D:\\BOOT\\BCD", "D:\\bootmgr"})
         EXPECT_TRUE(fs::exists(HostPath(machine, path))) << path;
     EXPECT_FALSE(InspectWim(HostPath(machine, "D:\\SOURCES\\boot.wim")).hasSysWow64);
 }

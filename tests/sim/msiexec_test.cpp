@@ -7,13 +7,12 @@
 namespace orla::sim::test {
 namespace {
 
-using orla::test::ReadFile;
 using orla::test::ToolResult;
 
 const char kPackage[] = "C:\\Program Files\\Kit\\Mavrel.msi";
 
 std::optional<std::string> Recorded(const TestMachine& machine, const std::string& package) {
-    return IniFile::Parse(ReadFile(machine.folder() / "machine.ini")).Get("packages", package);
+    return MachineIni(machine).Get("packages", package);
 }
 
 struct OptionPair {
@@ -26,15 +25,18 @@ class MsiexecOptions : public ::testing::TestWithParam<OptionPair> {};
 TEST_P(MsiexecOptions, InstallsThenRemoves) {
     TestMachine machine("launcher");
     const std::string quoted = std::string("\"") + kPackage + "\"";
-    ToolResult installed = machine.Run(std::string("msiexec.exe ") + GetParam().install + " " + quoted + " /quiet");
+    ToolResult installed =
+        machine.Run(std::string("msiexec.exe ") + GetParam().install + " " + quoted + " /quiet");
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
     EXPECT_TRUE(Recorded(machine, kPackage));
     EXPECT_EQ(machine.Events(), std::string("msiexec: installed ") + kPackage + "\n");
 
-    ToolResult removed = machine.Run(std::string("msiexec.exe ") + GetParam().remove + " " + quoted + " /quiet");
+    ToolResult removed =
+        machine.Run(std::string("msiexec.exe ") + GetParam().remove + " " + quoted + " /quiet");
     EXPECT_EQ(removed.exitCode, 0) << removed.err;
     EXPECT_FALSE(Recorded(machine, kPackage));
-    EXPECT_EQ(machine.Events(), std::string("msiexec: installed ") + kPackage + "\nmsiexec: removed " + kPackage + "\n");
+    EXPECT_EQ(machine.Events(),
+              std::string("msiexec: installed ") + kPackage + "\nmsiexec: removed " + kPackage + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, MsiexecOptions,
@@ -69,7 +71,8 @@ TEST(Msiexec, BadCommandLineGives1639) {
 // The launcher's way: the interpreter's START /W runs msiexec and waits for it.
 TEST(Msiexec, RunsThroughStartWait) {
     TestMachine machine("launcher");
-    ToolResult result = machine.Run(std::string("cmd.exe /c start /w msiexec /package \"") + kPackage + "\" /quiet");
+    ToolResult result =
+        machine.Run(std::string("cmd.exe /c start /w msiexec /package \"") + kPackage + "\" /quiet");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Recorded(machine, kPackage));
 }

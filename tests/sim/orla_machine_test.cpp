@@ -9,12 +9,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using orla::test::BinDir;
-using orla::test::ReadFile;
 using orla::test::RunBuilt;
 using orla::test::TempDir;
 using orla::test::ToolResult;
-
-IniFile MachineIni(const TestMachine& machine) { return IniFile::Parse(ReadFile(machine.folder() / "machine.ini")); }
 
 // A copy of the built stand-ins, a regular file and not a link, so the program maps back into the machine.
 void ExpectCopyOfWintools(const fs::path& file) {
@@ -36,8 +33,8 @@ TEST(OrlaMachine, BlankLayout) {
     EXPECT_EQ(ini.GetOr("drive.C", "type", ""), "fixed");
     EXPECT_TRUE(fs::is_directory(machine.Drive('X') / "Temp"));
     EXPECT_TRUE(fs::is_empty(machine.Drive('C')));
-    for (const char* tool : {"cmd.exe", "Redir.exe", "xcopy.exe", "msiexec.exe", "diskpart.exe", "drvload.exe",
-                             "cscript.exe", "attrib.exe", "EjectOdd.exe"})
+    for (const char* tool : {"cmd.exe", "Redir.exe", "xcopy.exe", "msiexec.exe", "diskpart.exe",
+                             "drvload.exe", "cscript.exe", "attrib.exe", "EjectOdd.exe"})
         ExpectCopyOfWintools(machine.Drive('X') / "Windows" / "System32" / tool);
 }
 
@@ -56,9 +53,9 @@ TEST(OrlaMachine, ShowPrintsDrivesAndPackages) {
     ASSERT_EQ(machine.Run("msiexec.exe /i \"C:\\Program Files\\Kit\\Mavrel.msi\" /quiet").exitCode, 0);
     ToolResult shown = RunBuilt("orla-machine", {"show", machine.folder().string()});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    for (const char* part : {"System: platform 2, version 6.0", "SystemDrive = X:", "X:  ramdisk", "label \"PE\"",
-                             "C:  fixed", "size 65536 MB", "Battery: none",
-                             "C:\\Program Files\\Kit\\Mavrel.msi = installed"})
+    for (const char* part :
+         {"System: platform 2, version 6.0", "SystemDrive = X:", "X:  ramdisk", "label \"PE\"", "C:  fixed",
+          "size 65536 MB", "Battery: none", "C:\\Program Files\\Kit\\Mavrel.msi = installed"})
         EXPECT_NE(shown.out.find(part), std::string::npos) << part << "\n" << shown.out;
 }
 

@@ -11,8 +11,9 @@ using orla::test::ToolResult;
 TEST(Redir, PassesOutputAndExitCode) {
     TestMachine machine("blank");
     // Two blanks after the program, as the command runner writes them.
-    ToolResult result =
-        machine.Run("X:\\Windows\\System32\\Redir.exe X:\\Windows\\System32\\cmd.exe  /c ECHO out& ECHO err 1>&2& EXIT 3");
+    ToolResult result = machine.Run(
+        "X:\\Windows\\System32\\Redir.exe X:\\Windows\\System32\\cmd.exe  /c ECHO out& ECHO err 1>&2& EXIT "
+        "3");
     EXPECT_EQ(result.out, "out\r\n");
     EXPECT_EQ(result.err, "err \r\n");
     EXPECT_EQ(result.exitCode, 3);

@@ -14,7 +14,7 @@ struct XcopyCase {
     const char* name;
     const char* commandLine;
     int exitCode;
-    const char* outPart;  // a piece of the standard output
+    const char* outPart;               // a piece of the standard output
     std::vector<const char*> present;  // paths on X: that must exist afterwards
     std::vector<const char*> absent;   // paths on X: that must not
 };
@@ -22,16 +22,42 @@ struct XcopyCase {
 // The source tree: X:\Src\a.txt, X:\Src\hidden.txt (hidden), X:\Src\Sub\b.txt, X:\Src\Empty\; beside it a
 // file X:\AFile.txt and an empty folder X:\DEST.
 const XcopyCase kCases[] = {
-    {"TreeWithEmptyFolders", "xcopy.exe X:\\Src X:\\D1 /S/E/Y/I/Q", 0, "2 File(s) copied\r\n",
-     {"X:\\D1\\a.txt", "X:\\D1\\Sub\\b.txt", "X:\\D1\\Empty"}, {"X:\\D1\\hidden.txt"}},
-    {"SubfoldersWithoutEmptyOnes", "xcopy.exe X:\\Src X:\\D2 /S /Y /I", 0, "X:\\Src\\Sub\\b.txt\r\n",
-     {"X:\\D2\\a.txt", "X:\\D2\\Sub\\b.txt"}, {"X:\\D2\\Empty"}},
-    {"TopFolderOnly", "xcopy.exe X:\\Src X:\\D3 /Y/I", 0, "1 File(s) copied", {"X:\\D3\\a.txt"}, {"X:\\D3\\Sub"}},
-    {"HiddenFilesWithH", "xcopy.exe X:\\Src X:\\D4 /S/E/Y/I/H", 0, "3 File(s) copied", {"X:\\D4\\hidden.txt"}, {}},
-    {"WildcardIntoCaseVariant", "xcopy.exe x:\\src\\*.TXT X:\\dest\\ /Y", 0, "1 File(s) copied",
-     {"X:\\DEST\\a.txt"}, {"X:\\dest"}},
-    {"FileIntoFolderWithBackslash", "xcopy.exe X:\\Src\\a.txt X:\\D5\\ /Y", 0, "1 File(s) copied",
-     {"X:\\D5\\a.txt"}, {}},
+    {"TreeWithEmptyFolders",
+     "xcopy.exe X:\\Src X:\\D1 /S/E/Y/I/Q",
+     0,
+     "2 File(s) copied\r\n",
+     {"X:\\D1\\a.txt", "X:\\D1\\Sub\\b.txt", "X:\\D1\\Empty"},
+     {"X:\\D1\\hidden.txt"}},
+    {"SubfoldersWithoutEmptyOnes",
+     "xcopy.exe X:\\Src X:\\D2 /S /Y /I",
+     0,
+     "X:\\Src\\Sub\\b.txt\r\n",
+     {"X:\\D2\\a.txt", "X:\\D2\\Sub\\b.txt"},
+     {"X:\\D2\\Empty"}},
+    {"TopFolderOnly",
+     "xcopy.exe X:\\Src X:\\D3 /Y/I",
+     0,
+     "1 File(s) copied",
+     {"X:\\D3\\a.txt"},
+     {"X:\\D3\\Sub"}},
+    {"HiddenFilesWithH",
+     "xcopy.exe X:\\Src X:\\D4 /S/E/Y/I/H",
+     0,
+     "3 File(s) copied",
+     {"X:\\D4\\hidden.txt"},
+     {}},
+    {"WildcardIntoCaseVariant",
+     "xcopy.exe x:\\src\\*.TXT X:\\dest\\ /Y",
+     0,
+     "1 File(s) copied",
+     {"X:\\DEST\\a.txt"},
+     {"X:\\dest"}},
+    {"FileIntoFolderWithBackslash",
+     "xcopy.exe X:\\Src\\a.txt X:\\D5\\ /Y",
+     0,
+     "1 File(s) copied",
+     {"X:\\D5\\a.txt"},
+     {}},
     {"WildcardWithoutMatch", "xcopy.exe X:\\Src\\*.xyz X:\\D6 /Y/I", 1, "0 File(s) copied", {}, {"X:\\D6"}},
     {"EmptySourceFolder", "xcopy.exe X:\\Src\\Empty X:\\D7 /S/E/Y/I", 1, "0 File(s) copied", {"X:\\D7"}, {}},
     {"SourceFolderMissing", "xcopy.exe X:\\NoSuch X:\\D8 /I", 4, "File not found - ", {}, {"X:\\D8"}},
@@ -39,14 +65,22 @@ const XcopyCase kCases[] = {
     {"SourceDriveMissing", "xcopy.exe Q:\\Src X:\\D10 /I", 4, "Invalid drive specification", {}, {}},
     {"UnknownSwitch", "xcopy.exe X:\\Src X:\\D11 /BOGUS", 4, "Invalid switch - /BOGUS", {}, {"X:\\D11"}},
     {"NoArguments", "xcopy.exe", 4, "Invalid number of parameters", {}, {}},
-    {"DestinationBelowAFile", "xcopy.exe X:\\Src X:\\AFile.txt\\Sub /S/E/Y/I", 5, "Unable to create directory", {},
+    {"DestinationBelowAFile",
+     "xcopy.exe X:\\Src X:\\AFile.txt\\Sub /S/E/Y/I",
+     5,
+     "Unable to create directory",
+     {},
      {}},
-    {"CyclicCopy", "xcopy.exe X:\\Src X:\\Src\\Inner /S/I/Y", 4, "Cannot perform a cyclic copy", {},
+    {"CyclicCopy",
+     "xcopy.exe X:\\Src X:\\Src\\Inner /S/I/Y",
+     4,
+     "Cannot perform a cyclic copy",
+     {},
      {"X:\\Src\\Inner"}},
 };
 
 class Xcopy : public ::testing::TestWithParam<XcopyCase> {
-protected:
+  protected:
     void SetUp() override {
         WriteText(machine_, "X:\\Src\\a.txt", "a\n");
         WriteText(machine_, "X:\\Src\\hidden.txt", "h\n");
