@@ -44,23 +44,55 @@ bool IsDriveSpec(std::string_view path) {
 
 }  // namespace
 
+namespace {
+
+// The drive whose folder holds host, with that folder; none when host lies outside every drive.
+const DriveInfo* DriveHolding(const MachineState& machine, const fs::path& host) {
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(host, ec), ec);
+    const DriveInfo* best = nullptr;
+    size_t bestLength = 0;
+    for (const auto& [letter, drive] : machine.drives) {
+        const fs::path root = fs::weakly_canonical(drive.hostPath, ec);
+        const fs::path relative = target.lexically_relative(root);
+        if (relative.empty() || *relative.begin() == "..") continue;
+        if (!best || root.native().size() > bestLength) {
+            best = &drive;
+            bestLength = root.native().size();
+        }
+    }
+    return best;
+}
+
+Error MissingPath(std::string_view windowsPath) {
+    return Error{"The system cannot find the path specified: " + std::string(windowsPath), ENOENT};
+}
+
+}  // namespace
+
 Result<fs::path> ResolvePath(std::string_view windowsPath) {
     if (!windowsPath.empty() && windowsPath.front() == '/') return fs::path(windowsPath);
+    MachineState machine = LoadMachine();
     fs::path base;
     fs::path root;
     std::string_view rest = windowsPath;
     if (IsDriveSpec(windowsPath)) {
-        MachineState machine = LoadMachine();
         if (machine.kind == MachineKind::None) WarnNoMachine();
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
         auto drive = machine.drives.find(letter);
-        if (drive == machine.drives.end())
-            return Error{"The system cannot find the path specified: " + std::string(windowsPath), ENOENT};
+        if (drive == machine.drives.end()) return MissingPath(windowsPath);
         root = base = drive->second.hostPath;
         rest = windowsPath.substr(2);
     } else {
         std::error_code ec;
-        root = base = fs::current_path(ec);
+        base = fs::current_path(ec);
+        // Relative paths climb no higher than the root of the current drive; "\x" starts at that root.
+        const DriveInfo* current = DriveHolding(machine, base);
+        root = current ? current->hostPath : fs::path("/");
+        if (!windowsPath.empty() && windowsPath.front() == '\\') {
+            if (!current) return MissingPath(windowsPath);
+            base = root;
+        }
     }
     for (std::string_view component : SplitComponents(rest)) {
         if (component == ".") continue;
@@ -77,23 +109,12 @@ std::string ToWindowsPath(const fs::path& hostPath) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::absolute(hostPath, ec), ec);
     MachineState machine = LoadMachine();
-    const DriveInfo* best = nullptr;
-    fs::path bestRelative;
-    size_t bestLength = 0;
-    for (const auto& [letter, drive] : machine.drives) {
-        const fs::path root = fs::weakly_canonical(drive.hostPath, ec);
-        const fs::path relative = target.lexically_relative(root);
-        if (relative.empty() || *relative.begin() == "..") continue;
-        if (!best || root.native().size() > bestLength) {
-            best = &drive;
-            bestRelative = relative;
-            bestLength = root.native().size();
-        }
-    }
-    if (!best) return hostPath.string();
-    std::string out = std::string(1, best->letter) + ":\\";
-    if (bestRelative != ".") {
-        std::string rel = bestRelative.string();
+    const DriveInfo* drive = DriveHolding(machine, target);
+    if (!drive) return hostPath.string();
+    const fs::path relative = target.lexically_relative(fs::weakly_canonical(drive->hostPath, ec));
+    std::string out = std::string(1, drive->letter) + ":\\";
+    if (relative != ".") {
+        std::string rel = relative.string();
         std::replace(rel.begin(), rel.end(), '/', '\\');
         out += rel;
     }

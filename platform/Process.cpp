@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -66,9 +67,21 @@ bool IsBatchFile(std::string_view path) {
     return extension == ".CMD" || extension == ".BAT";
 }
 
+// Names the descriptor on which a child reports its whole exit code to the process that started it.
+constexpr const char* kExitCodeVariable = "ORLA_EXIT_FD";
+
+// This process's own exit-code channel, if its starter gave it one.
+int OwnExitCodeFd() {
+    const char* text = std::getenv(kExitCodeVariable);
+    if (!text || !*text) return -1;
+    char* end = nullptr;
+    const long fd = std::strtol(text, &end, 10);
+    return *end == '\0' && fd > 2 && fd < 65536 ? static_cast<int>(fd) : -1;
+}
+
 // The child's environment: this process's, then the machine's [env] entries it does not already have,
-// and ORLA_CMDLINE holding the raw command line.
-std::vector<std::string> ChildEnvironment(std::string_view commandLine) {
+// ORLA_CMDLINE holding the raw command line and the child's own exit-code channel.
+std::vector<std::string> ChildEnvironment(std::string_view commandLine, int exitCodeFd) {
     std::vector<std::string> entries;
     std::vector<std::string> names;
     // A machine named by a relative path is still found from the child's own current folder.
@@ -80,10 +93,11 @@ std::vector<std::string> ChildEnvironment(std::string_view commandLine) {
         names.emplace_back(text.substr(0, eq));
         if (names.back() == "ORLA_MACHINE" && !machineFolder.empty())
             entries.push_back("ORLA_MACHINE=" + machineFolder.string());
-        else if (names.back() != "ORLA_CMDLINE")
+        else if (names.back() != "ORLA_CMDLINE" && names.back() != kExitCodeVariable)
             entries.emplace_back(text);
     }
     names.emplace_back("ORLA_CMDLINE");
+    names.emplace_back(kExitCodeVariable);
     const MachineState machine = LoadMachine();
     for (const IniFile::Section& section : machine.ini.Sections()) {
         if (!EqualsNoCase(section.name, "env")) continue;
@@ -97,6 +111,7 @@ std::vector<std::string> ChildEnvironment(std::string_view commandLine) {
         }
     }
     entries.push_back("ORLA_CMDLINE=" + std::string(commandLine));
+    entries.push_back(std::string(kExitCodeVariable) + "=" + std::to_string(exitCodeFd));
     return entries;
 }
 
@@ -220,12 +235,21 @@ Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOp
         folder = resolved->string();
     }
 
-    std::vector<std::string> environment = ChildEnvironment(rawLine);
+    // This process's own channel belongs to its starter: no child may write into it.
+    if (const int own = OwnExitCodeFd(); own >= 0) ::fcntl(own, F_SETFD, FD_CLOEXEC);
+    Result<Pipe> exitChannel = CreatePipe();
+    if (!exitChannel) return exitChannel.error();
+    ::fcntl(exitChannel->readFd, F_SETFL, O_NONBLOCK);
+    // The child sees the write end under the same number, without close-on-exec.
+    const int childExitFd = exitChannel->writeFd;
+
+    std::vector<std::string> environment = ChildEnvironment(rawLine, childExitFd);
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, exitChannel->writeFd, childExitFd);
     if (options.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, 1);
     if (options.stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stderrFd, 2);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -233,18 +257,44 @@ Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOp
     // posix_spawn reports a failed exec or chdir of the child as its own result.
     const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return Error{"Cannot start '" + *program + "': " + std::strerror(rc), rc};
-    return ProcessHandle{pid};
+    ::close(exitChannel->writeFd);
+    if (rc != 0) {
+        ::close(exitChannel->readFd);
+        return Error{"Cannot start '" + *program + "': " + std::strerror(rc), rc};
+    }
+    return ProcessHandle{pid, exitChannel->readFd};
 }
 
 int WaitProcess(ProcessHandle process) {
     if (process.pid <= 0) return -1;  // never a wait for any child
     int status = 0;
-    while (::waitpid(process.pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    int waited;
+    while ((waited = ::waitpid(process.pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
+    std::string reported;
+    if (process.exitCodeFd >= 0) {
+        char buffer[32];
+        ssize_t n;
+        while ((n = ::read(process.exitCodeFd, buffer, sizeof buffer)) > 0) reported.append(buffer, n);
+        ::close(process.exitCodeFd);
+    }
+    if (waited < 0) return -1;
+    if (!WIFEXITED(status)) return 128 + WTERMSIG(status);
+    const int status8 = WEXITSTATUS(status);
+    // The report counts only when it agrees with the host's status, so a stray write cannot invent a code.
+    char* end = nullptr;
+    const long long whole = reported.empty() ? 0 : std::strtoll(reported.c_str(), &end, 10);
+    if (!reported.empty() && *end == '\0' && (whole & 0xFF) == status8) return static_cast<int>(whole);
+    return status8;
+}
+
+void ExitProcess(int code) {
+    std::fflush(nullptr);
+    if (const int fd = OwnExitCodeFd(); fd >= 0) {
+        const std::string text = std::to_string(code);
+        [[maybe_unused]] ssize_t written = ::write(fd, text.data(), text.size());
+    }
+    std::exit(code);
 }
 
 Result<int> RunProcess(std::string_view commandLine, const ProcessOptions& options) {

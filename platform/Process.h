@@ -25,6 +25,7 @@ struct ProcessOptions {
 
 struct ProcessHandle {
     int pid = -1;
+    int exitCodeFd = -1;  // read end of the channel on which the child reports its whole exit code
 };
 
 // Starts the command line the way the Windows loader would: the program found by FindProgram gets the
@@ -33,8 +34,13 @@ struct ProcessHandle {
 // or started.
 Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOptions& options = {});
 
-// Waits for the process to end and returns its exit code.
+// Waits for the process to end and returns its exit code: the whole 32-bit Windows code where the child
+// reported it with ExitProcess, else the host's 8-bit exit status.
 int WaitProcess(ProcessHandle process);
+
+// Ends this process with a Windows exit code (1619, 9009, ...). A host exit status keeps only the low
+// 8 bits, so the whole code also goes to the parent over the channel StartProcess gave this process.
+[[noreturn]] void ExitProcess(int code);
 
 // Starts the command line and waits for it; returns the exit code.
 Result<int> RunProcess(std::string_view commandLine, const ProcessOptions& options = {});

@@ -32,7 +32,7 @@ std::string ToolName(std::string_view program) {
 int main(int argc, char** argv) {
     const std::string name = ToolName(argc > 0 ? argv[0] : "");
     for (const Tool& tool : kTools)
-        if (tool.name == name) return tool.run(orla::OwnCommandLine(argc, argv));
+        if (tool.name == name) orla::ExitProcess(tool.run(orla::OwnCommandLine(argc, argv)));
     std::string known;
     for (const Tool& tool : kTools)
         known += (known.empty() ? "" : ", ") + orla::ToLowerAscii(tool.name) + ".exe";

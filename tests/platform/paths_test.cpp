@@ -34,6 +34,28 @@ TEST_F(PathsTest, ResolvesComponentsCaseInsensitively) {
     }
 }
 
+TEST_F(PathsTest, RelativeAndRootedPathsStayOnTheCurrentDrive) {
+    std::filesystem::create_directories(Host("drives/X/Windows/System32/sub"));
+    std::filesystem::create_directories(Host("drives/X/TOOL"));
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(Host("drives/X/Windows/System32/sub"));
+    struct Case {
+        const char* windows;
+        const char* host;
+    } cases[] = {
+        {"..\\..\\..\\tool", "drives/X/TOOL"},
+        {"..\\..\\..\\..\\..\\TOOL", "drives/X/TOOL"},
+        {"\\tool\\a.txt", "drives/X/TOOL/a.txt"},
+        {"file.txt", "drives/X/Windows/System32/sub/file.txt"},
+    };
+    for (const Case& c : cases) {
+        auto resolved = ResolvePath(c.windows);
+        EXPECT_TRUE(resolved && *resolved == Host(c.host)) << c.windows;
+    }
+    std::filesystem::current_path(old);
+    EXPECT_FALSE(ResolvePath("\\TOOL"));  // outside every drive there is no current drive
+}
+
 TEST_F(PathsTest, MissingDriveFailsAsMissingPath) {
     EXPECT_FALSE(ResolvePath("Q:\\anything"));
     EXPECT_FALSE(PathExists("Q:\\"));

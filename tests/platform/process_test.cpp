@@ -264,6 +264,23 @@ TEST_F(ProcessTest, RunProcessReturnsTheExitCode) {
     EXPECT_EQ(*code, 7);
 }
 
+TEST_F(ProcessTest, WholeWindowsExitCodesReachTheParent) {
+    // A child reports its whole code on the channel named by ORLA_EXIT_FD; only a report that agrees with
+    // the host's 8-bit status counts.
+    struct Case {
+        const char* report;
+        int status;
+        int expected;
+    } cases[] = {{"1619", 1619 & 0xFF, 1619}, {"9009", 9009 & 0xFF, 9009}, {"1619", 7, 7}, {"junk", 3, 3}};
+    for (const Case& c : cases) {
+        Executable("drives/X/Tools/code.exe", std::string("#!/bin/sh\neval \"printf '%s' '") + c.report +
+                                                  "' >&$ORLA_EXIT_FD\"\nexit " + std::to_string(c.status) + "\n");
+        Result<int> code = RunProcess(R"(X:\Tools\code.exe)");
+        ASSERT_TRUE(code) << code.error().message;
+        EXPECT_EQ(*code, c.expected) << c.report;
+    }
+}
+
 TEST_F(ProcessTest, BatchFilesRunThroughTheCommandInterpreter) {
     Recorder("drives/X/Windows/System32/cmd.exe", 0);
     WriteFile(Host("drives/C/job.cmd"), "@ECHO off\r\n");

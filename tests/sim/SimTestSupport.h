@@ -12,7 +12,8 @@ namespace orla::sim::test {
 
 using orla::test::TestMachine;
 
-// A Windows exit code as the host's exit status carries it: its low 8 bits (9009 arrives as 49).
+// A Windows exit code as orla-machine's own host exit status carries it: its low 8 bits (9009 arrives as
+// 49). Between programs on the machine the whole code travels (see the errorlevel test).
 constexpr int ExitStatus(int windowsCode) { return windowsCode & 0xFF; }
 
 // The host path of "X:\dir\file" in the machine, written in the case given (for files the test makes).

@@ -62,6 +62,14 @@ TEST(Msiexec, MissingPackageGives1619AndQuietShowsNothing) {
     EXPECT_EQ(machine.Events(), "");
 }
 
+TEST(Msiexec, AScriptSeesTheWholeExitCodeAsErrorlevel) {
+    TestMachine machine("launcher");
+    WriteText(machine, "X:\\check.cmd",
+              "@ECHO OFF\nmsiexec.exe /package C:\\Kit\\None.msi /quiet\nIF %errorlevel%==1619 ECHO missing> X:\\flag.txt\n");
+    machine.Run("X:\\check.cmd");
+    EXPECT_EQ(orla::test::ReadFile(HostPath(machine, "X:\\flag.txt")), "missing\r\n");
+}
+
 TEST(Msiexec, BadCommandLineGives1639) {
     TestMachine machine("blank");
     EXPECT_EQ(machine.Run("msiexec.exe /frobnicate").exitCode, ExitStatus(1639));

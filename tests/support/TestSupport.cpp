@@ -31,7 +31,8 @@ TempDir::~TempDir() {
 
 std::filesystem::path BinDir() {
     const char* bin = std::getenv("ORLA_BIN");
-    return bin ? std::filesystem::path(bin) : std::filesystem::current_path();
+    // Run by hand, a test finds the programs beside itself: tests are built into the same folder.
+    return bin && *bin ? std::filesystem::path(bin) : std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& options) {

@@ -35,7 +35,7 @@ struct RunOptions {
     std::filesystem::path cwd;               // empty: the test's
 };
 
-// The folder of the built programs (ORLA_BIN, set by CTest).
+// The folder of the built programs (ORLA_BIN, set by CTest; else the test program's own folder).
 std::filesystem::path BinDir();
 
 // Runs a host program with arguments, capturing standard output and error.
