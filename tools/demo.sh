@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# The kit's demo on a machine made for it: the package launcher installs and removes its package.
+# The kit's demo on machines made for it: the machines the wizards run on, the information area tool
+# on a restore machine's disk, and the package launcher installing and removing its package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
-machine=$(mktemp -d "${TMPDIR:-/tmp}/orla-demo-XXXXXX")/machine
-trap 'rm -rf "$(dirname "$machine")"' EXIT
+bin="$PWD/build/bin"
+work=$(mktemp -d "${TMPDIR:-/tmp}/orla-demo-XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 step() { printf '\n== %s\n' "$*"; }
 
-step "Making a machine: $machine"
-"$bin/orla-machine" create "$machine" --layout launcher
-"$bin/orla-machine" install "$machine" Starlo 'C:\Program Files\Kit\Starlo.exe'
-"$bin/orla-machine" show "$machine"
+step "A restore machine: PE ramdisk X:, recovery stick E: with real WIM images, internal disk 0, firmware"
+"$bin/orla-machine" create "$work/restore" --layout restore --ssd
+"$bin/orla-machine" show "$work/restore"
 
-step "Running Starlo from C:\\Program Files\\Kit"
-"$bin/orla-machine" run "$machine" -- '"C:\Program Files\Kit\Starlo.exe"'
+step "A media-creator machine: system C:, recovery partitions, an empty USB stick, an optical drive"
+"$bin/orla-machine" create "$work/creator" --layout creator
+"$bin/orla-machine" show "$work/creator"
 
-step "What the machine recorded (events.log)"
-cat "$machine/events.log"
+step "Sekto32 writes the serial and product numbers into disk 0's information area and reports it"
+mkdir -p "$work/sekto"
+(
+    cd "$work/sekto"
+    export ORLA_MACHINE="$work/restore"
+    "$bin/Sekto32" /sn:CNU1234567 /hdd:0
+    "$bin/Sekto32" /pr:AB123UT#ABA /hdd:0
+    "$bin/Sekto32" /p /hdd:0
+    "$bin/Sekto32" /xml /hdd:0 >/dev/null
+    echo "-- uia.xml written in the current folder:"
+    head -n 5 uia.xml
+)
+
+step "Starlo, installed at C:\\Program Files\\Kit beside Mavrel.msi, installs and removes the package"
+"$bin/orla-machine" create "$work/launcher" --layout launcher
+"$bin/orla-machine" install "$work/launcher" Starlo 'C:\Program Files\Kit\Starlo.exe'
+"$bin/orla-machine" run "$work/launcher" -- '"C:\Program Files\Kit\Starlo.exe"'
+echo "-- events.log of the machine:"
+cat "$work/launcher/events.log"
