@@ -86,8 +86,8 @@ void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText,
         return;
     }
 
-    // Every byte is taken on its own, as the tool's single-byte code page has it; a line ends at a line
-    // feed or a carriage return and is posted at once.
+    // Every byte is taken on its own, as the tool's single-byte code page has it (a NUL byte converts to
+    // an empty text and adds nothing); a line ends at a line feed or a carriage return and is posted at once.
     std::string pending;
     char buffer[4096];
     while (true) {
@@ -97,6 +97,7 @@ void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText,
         if (!owner_) continue;  // still read to the end, so the child never blocks on a full pipe
         for (ssize_t i = 0; i < count; ++i) {
             const unsigned char byte = static_cast<unsigned char>(buffer[i]);
+            if (byte == 0) continue;
             pending += orla::Cp1252ByteToUtf8(byte);
             if (byte != '\n' && byte != '\r') continue;
             pending.erase(pending.find_last_not_of(kWhiteSpace) + 1);

@@ -82,6 +82,7 @@ TEST_F(CommandRunnerTest, EveryCompleteLineIsPostedTrimmedOnTheRightWithCrLf) {
          R"(caf\xE9\x20\x80\x20\xA0x\r)",
          {"caf\xC3\xA9 \xE2\x82\xAC \xC2\xA0x\r\n"}},
         {"standard error is read too", R"(err:oops\n)", {"oops\r\n"}},
+        {"a NUL byte adds nothing", R"(a\x00b\x20\x00\r)", {"ab\r\n"}},
     };
     for (const LineCase& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.what;
 }
