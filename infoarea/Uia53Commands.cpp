@@ -41,9 +41,10 @@ Ending SetDataPath(Run& run, const Call& call) {
 
 Ending AssetTag2(Run& run, const Call& call) {
     Uia53Record uia53 = ReadUia53(run.disk);
-    // At most 36 bytes, up to and never into the media type at 351.
+    // At most 36 bytes, up to and never into the media type at 351; shown, as every text, up to its first
+    // zero byte.
     if (call.arg.size() > 3) StoreText(uia53, uia53::kAssetTag2, After(call.arg, 4));
-    Show(run, "Asset tag2 is [%s]\n", ReadText(uia53, uia53::kAssetTag2.offset, uia53::kAssetTag2.width));
+    Show(run, "Asset tag2 is [%s]\n", ReadText(uia53, uia53::kAssetTag2));
     StoreUia53(run, uia53);
     return Ending::Save;
 }
@@ -139,7 +140,7 @@ Ending SetCgPostProcessing(Run& run, const Call&) {
 Ending ShowDolvicSwitches(Run& run, const Call&) {
     const Uia53Record uia53 = ReadUia53(run.disk);
     std::printf("Dolvic switches for last download are:\t[%s]\n",
-                ReadText(uia53, uia53::kDolvicSwitches.offset, uia53::kDolvicSwitches.width).c_str());
+                ReadText(uia53, uia53::kDolvicSwitches).c_str());
     return Ending::Save;
 }
 
