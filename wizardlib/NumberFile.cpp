@@ -14,8 +14,12 @@ int ParseNumberOfDiscs(std::string_view text) {
     int number = 0;
     for (std::string_view line : SplitTextLines(text)) {
         if (line.find(kKey) == std::string_view::npos) continue;
-        std::string rest(line);
-        for (size_t at; (at = rest.find(kKey)) != std::string::npos;) rest.erase(at, kKey.size());
+        // One pass over the line as read: the pieces around the occurrences, joined, may spell the key
+        // again, and that stays.
+        std::string rest;
+        for (size_t at; (at = line.find(kKey)) != std::string_view::npos; line.remove_prefix(at + kKey.size()))
+            rest += line.substr(0, at);
+        rest += line;
         number = LeadingNumber(rest);
     }
     return number;

@@ -19,8 +19,9 @@ class OrlaFileCopier {
                    int recurse, OrlaProgram program);
 
     // Runs the job on a worker thread of its own, which deletes the job when it ends. The owner learns the
-    // outcome from the messages only; the window must outlive the thread, so the owner joins it at exit.
-    static std::thread Start(std::unique_ptr<OrlaFileCopier> job);
+    // outcome from the messages only; the window must outlive the thread, so the owner joins it at exit
+    // (a thread dropped unjoined would end the program).
+    [[nodiscard]] static std::thread Start(std::unique_ptr<OrlaFileCopier> job);
 
     // The job on the calling thread: MSG_COPY_NOSPACE when the destination volume is too small, otherwise
     // every file copied (asking to retry a failed one until it succeeds), then MSG_COPY_PROGRESS 10000,

@@ -46,6 +46,9 @@ TEST(NumberFileTest, NumberOfDiscsLines) {
         {"NumberOfDiscs=4\r\nNumberOfDiscs=5\r\nOther=6\r\n", 5},
         {"NumberOfDiscs=4\r\nNumberOfDiscs=\r\n", 0},
         {"NumberOfDiscs=NumberOfDiscs=7", 7},
+        // Every occurrence in the line as read goes, in one pass: what the removal joins stays.
+        {"NumberOfDiscNumberOfDiscs=s=7", 0},
+        {"8NumberOfDiscs=", 8},
         {"xNumberOfDiscs=7", 0},
         {"NumberOfDiscs=99999999999999999999", 2147483647},
         {"Discs=2\r\n", 0},
