@@ -17,7 +17,8 @@ int ParseNumberOfDiscs(std::string_view text) {
         // One pass over the line as read: the pieces around the occurrences, joined, may spell the key
         // again, and that stays.
         std::string rest;
-        for (size_t at; (at = line.find(kKey)) != std::string_view::npos; line.remove_prefix(at + kKey.size()))
+        for (size_t at; (at = line.find(kKey)) != std::string_view::npos;
+             line.remove_prefix(at + kKey.size()))
             rest += line.substr(0, at);
         rest += line;
         number = LeadingNumber(rest);

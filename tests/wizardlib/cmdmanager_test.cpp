@@ -20,6 +20,19 @@ class CmdManagerTest : public CommandMachineTest {
     static std::unique_ptr<OrlaCommand> Emit(int phase, const std::string& parameters) {
         return std::make_unique<OrlaCommand>(phase, kEmit, parameters);
     }
+    // What one phase of emitting commands started with StartPhase posts, once its manager (which waits
+    // for its worker) is gone.
+    static std::vector<std::string> WorkerPhase(int phase, const std::vector<std::string>& emitted,
+                                                const OrlaCmdManagerOptions& options = Options()) {
+        MessageRecorder owner;
+        {
+            OrlaCmdManager manager(&owner, options);
+            manager.SetPhaseId(phase);
+            for (const std::string& parameters : emitted) manager.AddCommand(Emit(phase, parameters));
+            manager.StartPhase();
+        }
+        return Describe(owner.Messages());
+    }
 };
 
 TEST_F(CmdManagerTest, AThreeCommandPhasePostsTextOutputAndPhaseLineForEachThenItsEnd) {
@@ -56,13 +69,7 @@ TEST_F(CmdManagerTest, RunCommandsRunsOnTheCallersThreadWithTheCurrentPhaseIdInT
 }
 
 TEST_F(CmdManagerTest, AnEmptyPhaseOnAWorkerStillEnds) {
-    MessageRecorder owner;
-    {
-        OrlaCmdManager manager(&owner, Options());
-        manager.SetPhaseId(5214);
-        manager.StartPhase();
-    }
-    EXPECT_EQ(Describe(owner.Messages()), std::vector<std::string>{"DONE 5214"});
+    EXPECT_EQ(WorkerPhase(5214, {}), std::vector<std::string>{"DONE 5214"});
 }
 
 TEST_F(CmdManagerTest, PhasesStartedOneAfterAnotherEachEnd) {
@@ -98,16 +105,8 @@ TEST_F(CmdManagerTest, WithoutOwnerCommandsRunAndNothingIsPosted) {
 }
 
 TEST_F(CmdManagerTest, ACommandThatCannotStartIsShownAndThePhaseGoesOn) {
-    MessageRecorder owner;
-    {
-        OrlaCmdManager manager(&owner, Options(false, R"(X:\Empty)"));
-        manager.SetPhaseId(5209);
-        manager.AddCommand(Emit(5209, "a"));
-        manager.AddCommand(Emit(5209, "b"));
-        manager.StartPhase();
-    }
     EXPECT_EQ(
-        Describe(owner.Messages()),
+        WorkerPhase(5209, {"a", "b"}, Options(false, R"(X:\Empty)")),
         (std::vector<std::string>{R"(LOG 0 X:\Tools\Emit.exe a)", "LOG 0 Vantor Phase 5209",
                                   R"(LOG 0 X:\Tools\Emit.exe b)", "LOG 0 Vantor Phase 5209", "DONE 5209"}));
     EXPECT_EQ(prompts_->Texts(), (std::vector<std::string>{R"(X:\Empty\Redir.exe X:\Tools\Emit.exe  a)",
@@ -124,15 +123,9 @@ TEST_F(CmdManagerTest, TheCreatorsPhaseEndsWithTheErrorPhaseWhenTheFlagFileExist
          {Case{true, true, kScriptErrorPhase}, Case{true, false, 5231}, Case{false, true, 5231}}) {
         std::filesystem::remove(Host("drives/X/Kit/01Error.FLG"));
         if (c.flag) WriteFile(Host("drives/X/Kit/01Error.FLG"), "");
-        MessageRecorder owner;
-        {
-            OrlaCmdManager manager(&owner, Options(c.creator));
-            manager.SetPhaseId(5231);
-            manager.AddCommand(Emit(5231, R"(x\n)"));
-            manager.StartPhase();
-        }
-        ASSERT_FALSE(owner.Messages().empty());
-        EXPECT_EQ(Describe(owner.Messages()).back(), "DONE " + std::to_string(c.done))
+        const std::vector<std::string> posted = WorkerPhase(5231, {R"(x\n)"}, Options(c.creator));
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(posted.back(), "DONE " + std::to_string(c.done))
             << "creator " << c.creator << ", flag " << c.flag;
     }
 }

@@ -72,6 +72,12 @@ class DiscInfoTest : public ServiceMachineTest {
         ServiceMachineTest::SetUp();
         OrlaDiscInfo::Reset(OrlaProgram::Restore, "X:\\Kit");
     }
+
+    // The machine's only drive is the restore stick E:, marked as recovery media.
+    void RestoreStick() {
+        WriteMachine(Drive('E', "removable"));
+        Put('E', "PRELOAD/MARK.MD5");
+    }
 };
 
 TEST_F(DiscInfoTest, RestoreMediaIsTheFirstRemovableDriveWithTheMarker) {
@@ -117,8 +123,7 @@ TEST_F(DiscInfoTest, MediaModeTakesTheFirstFlagOnAFreshScan) {
 }
 
 TEST_F(DiscInfoTest, NoModeFlagLeavesTheModeEmptyAndAskedAgain) {
-    WriteMachine(Drive('E', "removable"));
-    Put('E', "PRELOAD/MARK.MD5");
+    RestoreStick();
     OrlaDiscInfo disc;
     EXPECT_EQ(disc.GetMediaMode(), "");
     Put('E', "PRELOAD/MODE_UCRD.FLG");
@@ -126,8 +131,7 @@ TEST_F(DiscInfoTest, NoModeFlagLeavesTheModeEmptyAndAskedAgain) {
 }
 
 TEST_F(DiscInfoTest, NumberOfDiscs) {
-    WriteMachine(Drive('E', "removable"));
-    Put('E', "PRELOAD/MARK.MD5");
+    RestoreStick();
     OrlaDiscInfo disc;
     ASSERT_EQ(disc.GetMediaRoot(), "E:");
     EXPECT_EQ(disc.GetNumberOfDiscs(), 0);  // no SSRD.dat: quiet
@@ -160,8 +164,7 @@ TEST_F(DiscInfoTest, ReadNumberFileFallsBackTo58000) {
 }
 
 TEST_F(DiscInfoTest, LanguageListIsReadOncePerProcess) {
-    WriteMachine(Drive('E', "removable"));
-    Put('E', "PRELOAD/MARK.MD5");
+    RestoreStick();
     Put('E', "PRELOAD/Lang.List", "The installed languages are:\r\n  fr-FR\r\n  en-US\r\n");
     OrlaDiscInfo disc;
     Codes list{"kept"};
@@ -174,8 +177,7 @@ TEST_F(DiscInfoTest, LanguageListIsReadOncePerProcess) {
 }
 
 TEST_F(DiscInfoTest, MediaListingOnlyEnglishHasOneLanguage) {
-    WriteMachine(Drive('E', "removable"));
-    Put('E', "PRELOAD/MARK.MD5");
+    RestoreStick();
     Put('E', "PRELOAD/Lang.List", "The installed languages are:\r\n  en-US\r\n");
     EXPECT_FALSE(OrlaDiscInfo().HasMultipleLanguages());
 }
