@@ -1,5 +1,6 @@
 #include "OrlaDiscInfo.h"
 
+#include "DriveScan.h"
 #include "LangList.h"
 #include "NumberFile.h"
 #include "OrlaPaths.h"
@@ -32,10 +33,8 @@ DiscCaches& Caches() {
 // Drive letters C: to Z:, in order; the first root for which fits is true, or empty.
 template <typename Predicate>
 std::string FirstDrive(Predicate fits) {
-    for (char letter = 'C'; letter <= 'Z'; ++letter) {
-        const std::string root{letter, ':'};
+    for (const std::string& root : ScannedDriveRoots())
         if (fits(root)) return root;
-    }
     return {};
 }
 

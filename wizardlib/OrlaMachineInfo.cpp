@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "DriveScan.h"
 #include "SmbiosWalk.h"
 #include "TextLines.h"
 #include "platform/Drives.h"
@@ -71,10 +72,8 @@ bool OrlaMachineInfo::IsFixedDrive(int drive) {
 
 bool OrlaMachineInfo::ListDrivesOfType(orla::DriveType type, std::vector<std::string>& roots) {
     roots.clear();
-    for (char letter = 'C'; letter <= 'Z'; ++letter) {
-        const std::string root{letter, ':'};
+    for (const std::string& root : ScannedDriveRoots())
         if (orla::GetDriveType(root) == type) roots.push_back(root);
-    }
     return !roots.empty();
 }
 
