@@ -16,8 +16,6 @@ namespace sekto {
 
 namespace {
 
-void Increment(UiaRecord& uia, std::size_t counter) { ++uia[counter]; }  // one byte: wraps after 255
-
 void StoreNow(UiaRecord& uia, std::size_t field) {
     Set32(uia, field, static_cast<std::uint32_t>(std::time(nullptr)));
 }
@@ -45,39 +43,85 @@ std::optional<std::array<std::uint8_t, uia::kMacBytes>> ParseMacAddress(std::str
     return address;
 }
 
+// A one-byte counter: counted up (wrapping after 255) or reset, with the message the command prints.
+struct CounterChange {
+    std::size_t counter;
+    bool increment;
+    const char* message;  // nullptr: nothing printed
+};
+
+Ending ChangeCounter(Run& run, const CounterChange& change) {
+    if (change.message) std::printf("%s", change.message);
+    run.uia[change.counter] = change.increment ? static_cast<std::uint8_t>(run.uia[change.counter] + 1) : 0;
+    return Ending::Save;
+}
+
+// A 32-bit number set to the digits of the value.
+Ending StoreDigits(Run& run, const Call& call, std::size_t field) {
+    Set32(run.uia, field, Digits(call.value));
+    return Ending::Save;
+}
+
+// The dash flags (16 bits) or the more flags (32 bits).
+struct FlagWord {
+    std::size_t offset;
+    bool wide;
+};
+constexpr FlagWord kDashWord{uia::kDashFlags, false};
+constexpr FlagWord kMoreWord{uia::kMoreFlags, true};
+
+// The hex of the value applied to a flag word: its bits cleared, or set (hex 0 clears every flag).
+Ending ChangeFlags(Run& run, const Call& call, FlagWord word, bool clear) {
+    const std::uint32_t bits = HexOrZero(call.value);
+    const std::uint32_t flags = word.wide ? Get32(run.uia, word.offset) : Get16(run.uia, word.offset);
+    const std::uint32_t changed = clear ? flags & ~bits : SetOrClearBits(flags, bits);
+    if (word.wide)
+        Set32(run.uia, word.offset, changed);
+    else
+        Set16(run.uia, word.offset, static_cast<std::uint16_t>(changed));
+    return Ending::Save;
+}
+
+// A text field set to the value, then shown with the command's message.
+struct TextSetting {
+    TextField field;
+    bool terminated;  // cut to the width with one zero byte after it; else padded with zeros to the width
+    const char* shown;
+};
+
+Ending SetText(Run& run, std::string_view value, const TextSetting& setting) {
+    if (setting.terminated)
+        StoreTerminatedText(run.uia, setting.field, value);
+    else
+        StoreText(run.uia, setting.field, value);
+    std::printf(setting.shown, ReadText(run.uia, setting.field).c_str());
+    return Ending::Save;
+}
+
 }  // namespace
 
 Ending IncrementRestoreCounter(Run& run, const Call&) {
-    Increment(run.uia, uia::kRestoreCounter);
-    return Ending::Save;
+    return ChangeCounter(run, {uia::kRestoreCounter, true, nullptr});
 }
 
 Ending IncrementExppro(Run& run, const Call&) {
-    std::printf("Incrementing EXPPRO field\n");
-    Increment(run.uia, uia::kExpproCounter);
-    return Ending::Save;
+    return ChangeCounter(run, {uia::kExpproCounter, true, "Incrementing EXPPRO field\n"});
 }
 
 Ending IncrementSlamInSnp(Run& run, const Call&) {
-    std::printf("Incrementing SlamInSNP field\n");
-    Increment(run.uia, uia::kSlamCounter);
-    return Ending::Save;
+    return ChangeCounter(run, {uia::kSlamCounter, true, "Incrementing SlamInSNP field\n"});
 }
 
 Ending ResetExppro(Run& run, const Call&) {
-    std::printf("Initialize EXPPRO field\n");
-    run.uia[uia::kExpproCounter] = 0;
-    return Ending::Save;
+    return ChangeCounter(run, {uia::kExpproCounter, false, "Initialize EXPPRO field\n"});
 }
 
 Ending ResetSlamInSnp(Run& run, const Call&) {
-    run.uia[uia::kSlamCounter] = 0;
-    return Ending::Save;
+    return ChangeCounter(run, {uia::kSlamCounter, false, nullptr});
 }
 
 Ending ResetRestoreCounter(Run& run, const Call&) {
-    run.uia[uia::kRestoreCounter] = 0;
-    return Ending::Save;
+    return ChangeCounter(run, {uia::kRestoreCounter, false, nullptr});
 }
 
 Ending SetErrorCode(Run& run, const Call& call) {
@@ -91,47 +135,25 @@ Ending ClearErrorMessage(Run& run, const Call&) {
 }
 
 Ending SetPostProcessingFile(Run& run, const Call& call) {
-    StoreTerminatedText(run.uia, uia::kPostProcessing, call.value);
-    std::printf("Post-processing file set to %s\n", ReadText(run.uia, uia::kPostProcessing).c_str());
-    return Ending::Save;
+    return SetText(run, call.value, {uia::kPostProcessing, true, "Post-processing file set to %s\n"});
 }
 
-Ending SetDownloadStage(Run& run, const Call& call) {
-    Set32(run.uia, uia::kDownloadStage, Digits(call.value));
-    return Ending::Save;
-}
+Ending SetDownloadStage(Run& run, const Call& call) { return StoreDigits(run, call, uia::kDownloadStage); }
 
 Ending SetSingleLinux(Run& run, const Call&) {
     Set32(run.uia, uia::kMoreFlags, Get32(run.uia, uia::kMoreFlags) | more::kSingleLinux);
     return Ending::Save;
 }
 
-Ending SetBomSize(Run& run, const Call& call) {
-    Set32(run.uia, uia::kBomSize, Digits(call.value));
-    return Ending::Save;
-}
+Ending SetBomSize(Run& run, const Call& call) { return StoreDigits(run, call, uia::kBomSize); }
 
-Ending ClearDashFlags(Run& run, const Call& call) {
-    const std::uint32_t bits = HexOrZero(call.value);
-    Set16(run.uia, uia::kDashFlags, static_cast<std::uint16_t>(Get16(run.uia, uia::kDashFlags) & ~bits));
-    return Ending::Save;
-}
+Ending ClearDashFlags(Run& run, const Call& call) { return ChangeFlags(run, call, kDashWord, true); }
 
-Ending SetDashFlags(Run& run, const Call& call) {
-    const std::uint32_t flags = SetOrClearBits(Get16(run.uia, uia::kDashFlags), HexOrZero(call.value));
-    Set16(run.uia, uia::kDashFlags, static_cast<std::uint16_t>(flags));
-    return Ending::Save;
-}
+Ending SetDashFlags(Run& run, const Call& call) { return ChangeFlags(run, call, kDashWord, false); }
 
-Ending ClearMoreFlags(Run& run, const Call& call) {
-    Set32(run.uia, uia::kMoreFlags, Get32(run.uia, uia::kMoreFlags) & ~HexOrZero(call.value));
-    return Ending::Save;
-}
+Ending ClearMoreFlags(Run& run, const Call& call) { return ChangeFlags(run, call, kMoreWord, true); }
 
-Ending SetMoreFlags(Run& run, const Call& call) {
-    Set32(run.uia, uia::kMoreFlags, SetOrClearBits(Get32(run.uia, uia::kMoreFlags), HexOrZero(call.value)));
-    return Ending::Save;
-}
+Ending SetMoreFlags(Run& run, const Call& call) { return ChangeFlags(run, call, kMoreWord, false); }
 
 Ending SetQuorleState(Run& run, const Call& call) {
     run.uia[uia::kQuorleState] = static_cast<std::uint8_t>(HexOrZero(call.value));
@@ -139,41 +161,29 @@ Ending SetQuorleState(Run& run, const Call& call) {
 }
 
 Ending SetProductionOrder(Run& run, const Call& call) {
-    StoreText(run.uia, uia::kProductionOrder, call.value);
-    std::printf("Production Order number is now %s\n", ReadText(run.uia, uia::kProductionOrder).c_str());
-    return Ending::Save;
+    return SetText(run, call.value, {uia::kProductionOrder, false, "Production Order number is now %s\n"});
 }
 
 Ending SetSoftwareSignature(Run& run, const Call& call) {
-    StoreTerminatedText(run.uia, uia::kToolCode, call.value);
-    std::printf("Software signature is set to %s\n", ReadText(run.uia, uia::kToolCode).c_str());
-    return Ending::Save;
+    return SetText(run, call.value, {uia::kToolCode, true, "Software signature is set to %s\n"});
 }
 
 Ending SetSku(Run& run, const Call& call) {
-    StoreTerminatedText(run.uia, uia::kSku, call.value);
-    std::printf("SKU is now %s\n", ReadText(run.uia, uia::kSku).c_str());
-    return Ending::Save;
+    return SetText(run, call.value, {uia::kSku, true, "SKU is now %s\n"});
 }
 
 Ending SetSerialNumber(Run& run, const Call& call) {
-    StoreTerminatedText(run.uia, uia::kSerialNumber, call.value);
-    std::printf("Serial number is now %s\n", ReadText(run.uia, uia::kSerialNumber).c_str());
-    return Ending::Save;
+    return SetText(run, call.value, {uia::kSerialNumber, true, "Serial number is now %s\n"});
 }
 
 Ending SetErrorText(Run& run, const Call& call) {
-    StoreText(run.uia, uia::kErrorMessage, call.value);
-    std::printf("Error Text is now [%s]\n", ReadText(run.uia, uia::kErrorMessage).c_str());
-    return Ending::Save;
+    return SetText(run, call.value, {uia::kErrorMessage, false, "Error Text is now [%s]\n"});
 }
 
 Ending SetProductNumber(Run& run, const Call& call) {
     const std::string_view value = call.value;
     if (!IsValidProductNumber(value)) return Fatal(run, "Invalid PRODUCT#, check format");
-    StoreTerminatedText(run.uia, uia::kProductNumber, orla::ToUpperAscii(value));
-    std::printf("Product is now %s\n", ReadText(run.uia, uia::kProductNumber).c_str());
-    return Ending::Save;
+    return SetText(run, orla::ToUpperAscii(value), {uia::kProductNumber, true, "Product is now %s\n"});
 }
 
 Ending SetCopyStart(Run& run, const Call&) {

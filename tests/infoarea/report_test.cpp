@@ -14,39 +14,61 @@ std::string Field(const std::string& text) { return "[" + Right(text, 18) + "]";
 
 const std::string kZeroTime = "Thu Jan  1 00:00:00 1970";
 
+// The values a UIA report shows, as text; the defaults are those of an all-zero record.
+struct Shown {
+    std::string download = "0.0000", client = "0.0000", sdv = "0.0000";
+    std::string icsFirmware, icsSerial = "      ", icsSlot = "  ";
+    std::string halvar = Field("");  // with its brackets and what follows them
+    std::string downloadHost, toolCode, sku, po, skuRevision, bomSize = "0", serial, product;
+    std::string quorleStart = "0", assetTag, quorleEnd = "0", oskin = "0", dash = "0", more = "0";
+    std::string downloadStart = kZeroTime, copyStart = kZeroTime, downloadEnd = kZeroTime,
+                copyEnd = kZeroTime;
+    std::string downloadSeconds = "0", copySeconds = "0";
+    std::string stage = "(0) [Undefined state (NET)]";
+    std::string postProcessing;  // empty: no line
+    std::string uuid = "00000000000000000000000000000000";
+    std::string errorCode = "0", errorMessage;
+};
+
+// The whole report after the banner, in its fixed layout.
+std::string Report(const Shown& v) {
+    // clang-format off
+    return
+        "<banner>\n"
+        "\t---------------------- Revisions ---------------------- \nDownload\t" + v.download + "\t"
+        "\tClient\t" + v.client + "\t\tSDV\t" + v.sdv + "\n"
+        "ICS Firmware\t" + v.icsFirmware + "\tICS SN\t" + v.icsSerial + "\t\tICS Slot\t" + v.icsSlot + "\n"
+        "\t---------------------- Site Info ----------------------\n"
+        "HALVAR Source\t" + v.halvar + "\tDownload host\t" + Field(v.downloadHost) + "\n"
+        "Tool Code\t" + Field(v.toolCode) + "\n"
+        "\t---------------------- Image Info ---------------------\n"
+        "SKU Number\t" + Field(v.sku) + "\tPO Number\t" + Field(v.po) + "\n"
+        "SKU Revision\t" + Field(v.skuRevision) + "\tBOM Size (in MB)" + Field(v.bomSize) + "\n"
+        "Serial Number\t" + Field(v.serial) + "\tProduct Number\t" + Field(v.product) + "\n"
+        "Quorle Start\t" + Field(v.quorleStart) + "\tAssetTag\t" + Field(v.assetTag) + "\n"
+        "Quorle Ends\t" + Field(v.quorleEnd) + "\tOskin Area\t" + Field(v.oskin) + "\n"
+        "Dash Flags\t" + Field(v.dash) + "\tMore Flags\t" + Field(v.more) + "\n"
+        "\t--------------------- Timing Info ---------------------\n"
+        "                     Download\t\t     File Copy\n"
+        "     Start    " + v.downloadStart + "\t" + v.copyStart + "\n"
+        "     End      " + v.downloadEnd + "\t" + v.copyEnd + "\n"
+        "     Seconds      " + Right(v.downloadSeconds, 20) + "      " + Right(v.copySeconds, 20) + "\n"
+        "\t---------------------  Results   ---------------------\n"
+        "Download Stage          = " + v.stage + "\n" +
+        (v.postProcessing.empty() ? "" : "Post-processing file    = " + v.postProcessing + "\n") +
+        "UUID                    = " + v.uuid + "\n"
+        "Error Code              = " + v.errorCode + "\n"
+        "Error Message           = [" + v.errorMessage + "]\n";
+    // clang-format on
+}
+
 class ReportTest : public SektoTest {
   protected:
     void SetUp() override { AddDisk(0); }
 };
 
 TEST_F(ReportTest, AllZeroRecordReportsEmptyValues) {
-    // clang-format off
-    const std::string expected =
-        "<banner>\n"
-        "\t---------------------- Revisions ---------------------- \nDownload\t0.0000\t"
-        "\tClient\t0.0000\t\tSDV\t0.0000\n"
-        "ICS Firmware\t\tICS SN\t      \t\tICS Slot\t  \n"
-        "\t---------------------- Site Info ----------------------\n"
-        "HALVAR Source\t" + Field("") + "\tDownload host\t" + Field("") + "\n"
-        "Tool Code\t" + Field("") + "\n"
-        "\t---------------------- Image Info ---------------------\n"
-        "SKU Number\t" + Field("") + "\tPO Number\t" + Field("") + "\n"
-        "SKU Revision\t" + Field("") + "\tBOM Size (in MB)" + Field("0") + "\n"
-        "Serial Number\t" + Field("") + "\tProduct Number\t" + Field("") + "\n"
-        "Quorle Start\t" + Field("0") + "\tAssetTag\t" + Field("") + "\n"
-        "Quorle Ends\t" + Field("0") + "\tOskin Area\t" + Field("0") + "\n"
-        "Dash Flags\t" + Field("0") + "\tMore Flags\t" + Field("0") + "\n"
-        "\t--------------------- Timing Info ---------------------\n"
-        "                     Download\t\t     File Copy\n"
-        "     Start    " + kZeroTime + "\t" + kZeroTime + "\n"
-        "     End      " + kZeroTime + "\t" + kZeroTime + "\n"
-        "     Seconds      " + Right("0", 20) + "      " + Right("0", 20) + "\n"
-        "\t---------------------  Results   ---------------------\n"
-        "Download Stage          = (0) [Undefined state (NET)]\n"
-        "UUID                    = 00000000000000000000000000000000\n"
-        "Error Code              = 0\n"
-        "Error Message           = []\n";
-    // clang-format on
+    const std::string expected = Report({});
     ToolResult run = Sekto({});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(MaskBanners(run.out), expected);
@@ -104,34 +126,40 @@ TEST_F(ReportTest, FullyPopulatedRecord) {
     Apply(uia53, {{0, "\xFF\x55\xFF\x55"}, {4, "AT000123"}});
     WriteSector(53, uia53);
 
-    // clang-format off
-    const std::string expected =
-        "<banner>\n"
-        "\t---------------------- Revisions ---------------------- \nDownload\t1.1250\t"
-        "\tClient\t2.5000\t\tSDV\t3.2500\n"
-        "ICS Firmware\tFW1234567890\tICS SN\t123456\t\tICS Slot\tA1\n"
-        "\t---------------------- Site Info ----------------------\n"
-        "HALVAR Source\t[192.168.  1. 10]  \tDownload host\t" + Field("DLHOST01") + "\n"
-        "Tool Code\t" + Field("RDP") + "\n"
-        "\t---------------------- Image Info ---------------------\n"
-        "SKU Number\t" + Field("KX123AV") + "\tPO Number\t" + Field("PO-4500123456") + "\n"
-        "SKU Revision\t" + Field("A01") + "\tBOM Size (in MB)" + Field("12000") + "\n"
-        "Serial Number\t" + Field("CNU0123456") + "\tProduct Number\t" + Field("KX123AV#ABA") + "\n"
-        "Quorle Start\t" + Field("1000") + "\tAssetTag\t" + Field("AT000123") + "\n"
-        "Quorle Ends\t" + Field("2000") + "\tOskin Area\t" + Field("4096") + "\n"
-        "Dash Flags\t" + Field("441") + "\tMore Flags\t" + Field("8021") + "\n"
-        "\t--------------------- Timing Info ---------------------\n"
-        "                     Download\t\t     File Copy\n"
-        "     Start    Thu Jan 10 21:20:00 2008\tThu Jan 10 21:36:40 2008\n"
-        "     End      Thu Jan 10 22:20:00 2008\tThu Jan 10 21:35:00 2008\n"
-        "     Seconds      " + Right("3600", 20) + "      " + Right("-100", 20) + "\n"
-        "\t---------------------  Results   ---------------------\n"
-        "Download Stage          = (228) [Restore was successful!]\n"
-        "Post-processing file    = C:\\POST\\RUN.CMD\n"
-        "UUID                    = 00112233445566778899AABBCCDDEEFF\n"
-        "Error Code              = 914\n"
-        "Error Message           = [Disk test failed]\n";
-    // clang-format on
+    const std::string expected = Report({
+        .download = "1.1250",
+        .client = "2.5000",
+        .sdv = "3.2500",
+        .icsFirmware = "FW1234567890",
+        .icsSerial = "123456",
+        .icsSlot = "A1",
+        .halvar = "[192.168.  1. 10]  ",
+        .downloadHost = "DLHOST01",
+        .toolCode = "RDP",
+        .sku = "KX123AV",
+        .po = "PO-4500123456",
+        .skuRevision = "A01",
+        .bomSize = "12000",
+        .serial = "CNU0123456",
+        .product = "KX123AV#ABA",
+        .quorleStart = "1000",
+        .assetTag = "AT000123",
+        .quorleEnd = "2000",
+        .oskin = "4096",
+        .dash = "441",
+        .more = "8021",
+        .downloadStart = "Thu Jan 10 21:20:00 2008",
+        .copyStart = "Thu Jan 10 21:36:40 2008",
+        .downloadEnd = "Thu Jan 10 22:20:00 2008",
+        .copyEnd = "Thu Jan 10 21:35:00 2008",
+        .downloadSeconds = "3600",
+        .copySeconds = "-100",
+        .stage = "(228) [Restore was successful!]",
+        .postProcessing = "C:\\POST\\RUN.CMD",
+        .uuid = "00112233445566778899AABBCCDDEEFF",
+        .errorCode = "914",
+        .errorMessage = "Disk test failed",
+    });
     ToolResult run = Sekto({});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(MaskBanners(run.out), expected);
@@ -206,41 +234,35 @@ TEST_F(ReportTest, FlagListingShowsSetBitsOnly) {
 }
 
 TEST_F(ReportTest, VerboseFlagListingNamesEveryDashFlag) {
+    // The lines of the clear dash flags before and after the reboot mode.
+    const std::string clearBeforeReboot =
+        "Postprocessing is NOT required\n"
+        "Vopper was NOT used\n"
+        "Do NOT wait forever in SDV if error ocurrs\n"
+        "UUID is NOT supported, diags did not turn on UUID flag\n"
+        "Load Ghost Partitions HIGH\n"
+        "Automode is NOT set\n"
+        "Service Flas is NOT set\n"
+        "Direct Plus Flag is NOT set\n"
+        "Autolog is NOT set\n";
+    const std::string clearAfterReboot =
+        "SRP mode is NOT set\n"
+        "Diagnostics were NOT loaded\n"
+        "Blink LED at green screen\n";
     struct Case {
         std::uint16_t dash;
         std::uint32_t more;
         std::string expected;
     } cases[] = {
         {0x0C00, 0,
-         "Postprocessing is NOT required\n"
-         "Vopper was NOT used\n"
-         "Do NOT wait forever in SDV if error ocurrs\n"
-         "UUID is NOT supported, diags did not turn on UUID flag\n"
-         "Load Ghost Partitions HIGH\n"
-         "Automode is NOT set\n"
-         "Service Flas is NOT set\n"
-         "Direct Plus Flag is NOT set\n"
-         "Autolog is NOT set\n"
-         "Reboot Mode 3 is set (give control to calling program) (0x0400)(DOS only)\n"
-         "Reboot Mode 2 is set (use int19 call to reboot) (0x0800)(DOS only)\n"
-         "SRP mode is NOT set\n"
-         "Diagnostics were NOT loaded\n"
-         "Blink LED at green screen\n"},
+         clearBeforeReboot +
+             "Reboot Mode 3 is set (give control to calling program) (0x0400)(DOS only)\n"
+             "Reboot Mode 2 is set (use int19 call to reboot) (0x0800)(DOS only)\n" +
+             clearAfterReboot},
         // Only more flags set: the dash flags are all listed as clear, with reboot mode 0.
         {0x0000, 0x80,
-         "Postprocessing is NOT required\n"
-         "Vopper was NOT used\n"
-         "Do NOT wait forever in SDV if error ocurrs\n"
-         "UUID is NOT supported, diags did not turn on UUID flag\n"
-         "Load Ghost Partitions HIGH\n"
-         "Automode is NOT set\n"
-         "Service Flas is NOT set\n"
-         "Direct Plus Flag is NOT set\n"
-         "Autolog is NOT set\n"
-         "Reboot Mode 0 is set (jump to 0xFFFF:0000 to reboot)(DOS only)\n"
-         "SRP mode is NOT set\n"
-         "Diagnostics were NOT loaded\n"
-         "Blink LED at green screen\n"},
+         clearBeforeReboot + "Reboot Mode 0 is set (jump to 0xFFFF:0000 to reboot)(DOS only)\n" +
+             clearAfterReboot},
         {0xF3FF, 0,
          "Postprocessing required (0x0001)\n"
          "Vopper used (0x0002)\n"
