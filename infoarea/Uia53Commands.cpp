@@ -75,10 +75,10 @@ Ending SetDataPath(Run& run, const Call& call) {
 
 Ending AssetTag2(Run& run, const Call& call) {
     return ChangeUia53(run, [&](Uia53Record& uia53) {
-        // At most 36 bytes, up to and never into the media type at 351; shown, as every text, up to its first
-        // zero byte.
+        // At most 36 bytes, up to and never into the media type at 351; shown with at most 36 characters, so
+        // a full tag never shows the media type byte as part of it.
         if (call.arg.size() > 3) StoreText(uia53, uia53::kAssetTag2, After(call.arg, 4));
-        Show(run, "Asset tag2 is [%s]\n", ReadText(uia53, uia53::kAssetTag2));
+        Show(run, "Asset tag2 is [%s]\n", ReadText(uia53, uia53::kAssetTag2.offset, uia53::kAssetTag2.width));
     });
 }
 

@@ -32,7 +32,7 @@ std::string UiaXmlText(const UiaRecord& uia, const Uia53Record& uia53) {
     xml += Element("DataPath", ReadText(uia53, uia53::kDataPath));
     xml += Element("ServerIP", ReadText(uia53, uia53::kCgServer));
     xml += Element("AssetTag", ReadText(uia53, uia53::kAssetTag));
-    xml += Element("AssetTag2", ReadText(uia53, uia53::kAssetTag2));
+    xml += Element("AssetTag2", ReadText(uia53, uia53::kAssetTag2.offset, uia53::kAssetTag2.width));
     xml += Element("SkuNumber", ReadText(uia, uia::kSku));
     xml += Element("PONumber", ReadText(uia, uia::kProductionOrder));
     xml += Element("ProductNumber", ReadText(uia, uia::kProductNumber));

@@ -196,12 +196,12 @@ const Case kUia53Cases[] = {
      "Asset tag is [" + std::string(36, 'A') + "]\n"},
     {{"/a"}, {}, {{40, Zeros(1)}}, 0, "Asset tag is [OLDTAG]\n"},
     {{"/a", "/quiet"}, {}, {{40, Zeros(1)}}, 0, "OLDTAG\n"},
-    // Asset tag 2 never reaches the media type at 351, however long the value; shown up to the first zero
-    // byte, a full tag runs on into the media type.
+    // Asset tag 2 never reaches the media type at 351, however long the value, and shows at most 36
+    // characters: the media type byte is never shown as part of it.
     {{"/a2:" + std::string(40, 'B')}, {}, {{315, std::string(36, 'B')}}, 0,
-     "Asset tag2 is [" + std::string(36, 'B') + "\x01]\n"},
+     "Asset tag2 is [" + std::string(36, 'B') + "]\n"},
     {{"/a2:RACK7"}, {}, {{315, "RACK7" + Zeros(31)}}, 0, "Asset tag2 is [RACK7]\n"},
-    {{"/a2"}, {{315, std::string(36, 'C')}}, {}, 0, "Asset tag2 is [" + std::string(36, 'C') + "\x01]\n"},
+    {{"/a2"}, {{315, std::string(36, 'C')}}, {}, 0, "Asset tag2 is [" + std::string(36, 'C') + "]\n"},
     {{"/a2"}, {{315, std::string(36, 'C')}, {351, Zeros(1)}}, {}, 0, "Asset tag2 is [" + std::string(36, 'C') + "]\n"},
     {{"/a2", "/quiet"}, {}, {}, 0, "TAG2\n"},
     {{"/datapath:\\\\SRV\\DATA"}, {}, {{188, "\\\\SRV\\DATA" + Zeros(18)}}, 0, "setting CG datapath\n"},

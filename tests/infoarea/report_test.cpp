@@ -335,7 +335,7 @@ TEST_F(ReportTest, XmlFileHoldsOneLinePerFieldInTextMode) {
               "<AssetTag>AT000123</AssetTag>\r\n"
               "<AssetTag2>" +
                   std::string(36, 'T') +
-                  "\x02</AssetTag2>\r\n"
+                  "</AssetTag2>\r\n"
                   "<SkuNumber>KX123AV</SkuNumber>\r\n"
                   "<PONumber>PO&1<2></PONumber>\r\n"
                   "<ProductNumber>KX123AV#ABA</ProductNumber>\r\n"
