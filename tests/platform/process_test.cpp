@@ -246,7 +246,7 @@ TEST_F(ProcessTest, AMachineNamedRelativelyIsFoundFromTheChildsFolder) {
 
 TEST_F(ProcessTest, FailuresToFindOrExecuteAreReported) {
     WriteFile(Host("drives/X/Tools/plain.exe"), "#!/bin/sh\n");  // not executable on the host
-    Executable("drives/X/Tools/garbage.exe", std::string("\x01\x02\x03 not a program", 20));
+    Executable("drives/X/Tools/garbage.exe", std::string("\x01\x02\x03 not a program"));
     for (const char* line : {R"(X:\Tools\missing.exe)", R"(X:\Tools\plain.exe a)", R"(X:\Tools\garbage.exe)",
                              "nosuchprogram /x", R"(Q:\x.exe)", "   "}) {
         Result<ProcessHandle> started = StartProcess(line);
