@@ -8,21 +8,21 @@ namespace orla {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 // A value's "; comment" is cut when the semicolon follows a blank, so values may still hold ';'.
 std::string_view CutComment(std::string_view value) {
     for (size_t i = 1; i < value.size(); ++i) {
-        if (value[i] == ';' && (value[i - 1] == ' ' || value[i - 1] == '\t')) return Trim(value.substr(0, i));
+        if (value[i] == ';' && (value[i - 1] == ' ' || value[i - 1] == '\t')) return TrimWhiteSpace(value.substr(0, i));
     }
     return value;
 }
 
 }  // namespace
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -52,11 +52,11 @@ IniFile IniFile::Parse(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string_view trimmed = Trim(line);
+        std::string_view trimmed = TrimWhiteSpace(line);
         if (trimmed.size() >= 2 && trimmed.front() == '[') {
             size_t close = trimmed.find(']');
             if (close != std::string_view::npos) {
-                ini.sections_.push_back(Section{std::string(Trim(trimmed.substr(1, close - 1))), {}});
+                ini.sections_.push_back(Section{std::string(TrimWhiteSpace(trimmed.substr(1, close - 1))), {}});
                 continue;
             }
         }
@@ -66,7 +66,7 @@ IniFile IniFile::Parse(std::string_view text) {
             continue;
         }
         ini.sections_.back().entries.push_back(
-            Entry{std::string(Trim(trimmed.substr(0, eq))), std::string(CutComment(Trim(trimmed.substr(eq + 1)))),
+            Entry{std::string(TrimWhiteSpace(trimmed.substr(0, eq))), std::string(CutComment(TrimWhiteSpace(trimmed.substr(eq + 1)))),
                   std::string(line)});
     }
     return ini;
@@ -130,7 +130,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     }
     // New keys go after the last key of the section, ahead of trailing blank lines.
     auto pos = s->entries.end();
-    while (pos != s->entries.begin() && std::prev(pos)->key.empty() && Trim(std::prev(pos)->raw).empty()) --pos;
+    while (pos != s->entries.begin() && std::prev(pos)->key.empty() && TrimWhiteSpace(std::prev(pos)->raw).empty()) --pos;
     s->entries.insert(pos, Entry{std::string(key), std::string(value), {}});
 }
 

@@ -42,6 +42,8 @@ private:
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The text without white space (C locale: blank, tab, CR, LF, VT, FF) at either end.
+std::string_view TrimWhiteSpace(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 

@@ -5,6 +5,7 @@
 
 #include "OrlaLangInfo.h"
 #include "TextLines.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool Contains(std::string_view line, std::string_view part) {
 
 // The code of a list line: its first five characters, upper-cased, as a culture name.
 std::string CodeOfLine(std::string_view line) {
-    std::string culture(TrimSpaces(line).substr(0, 5));
+    std::string culture(orla::TrimWhiteSpace(line).substr(0, 5));
     for (char& c : culture) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return OrlaLangInfo::CultureToCode(culture);
 }

@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
-std::string_view Trim(std::string_view text) {
-    const size_t last = text.find_last_not_of(kWhiteSpace);
-    if (last == std::string_view::npos) return {};
-    text = text.substr(0, last + 1);
-    return text.substr(text.find_first_not_of(kWhiteSpace));
-}
-
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -40,8 +33,8 @@ OrlaCommandRunner::OrlaCommandRunner(orla::MessageTarget* owner, OrlaRunnerOptio
 
 void OrlaCommandRunner::AddCommand(int phaseId, std::string_view commandText,
                                    std::string_view parameterText) {
-    std::string command(Trim(commandText));
-    std::string parameters(Trim(parameterText));
+    std::string command(orla::TrimWhiteSpace(commandText));
+    std::string parameters(orla::TrimWhiteSpace(parameterText));
     phaseIds_.push_back(phaseId);
     if (NeedsInterpreter(command)) {
         parameters = "/c " + command + (parameters.empty() ? "" : " " + parameters);

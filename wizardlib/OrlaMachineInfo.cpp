@@ -4,7 +4,7 @@
 
 #include "DriveScan.h"
 #include "SmbiosWalk.h"
-#include "TextLines.h"
+#include "platform/IniFile.h"
 #include "platform/Drives.h"
 #include "platform/Prompt.h"
 #include "platform/RawDisk.h"
@@ -28,7 +28,7 @@ void OrlaMachineInfo::ReadFirmware() {
     if (!firmware) return;
     manufacturer_ = firmware->manufacturer;
     productName_ = firmware->model;
-    systemId_ = std::string(TrimSpaces(firmware->baseboard));
+    systemId_ = std::string(orla::TrimWhiteSpace(firmware->baseboard));
 }
 
 std::string OrlaMachineInfo::GetManufacturer() {

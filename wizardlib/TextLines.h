@@ -7,9 +7,6 @@
 // The lines of the text without their line ends; a last line without a line feed counts when not empty.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 
-// The text without the white space (C locale) at both ends.
-std::string_view TrimSpaces(std::string_view text);
-
 // Decimal value of the text: leading white space skipped, digits up to the first non-digit, 0 when there
 // are none; a value beyond the int range is held at its largest value.
 int LeadingNumber(std::string_view text);
