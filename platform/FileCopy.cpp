@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Confinement.h"
+#include "FileHandles.h"
 #include "Files.h"
 #include "Paths.h"
 
@@ -16,20 +18,6 @@ namespace orla {
 namespace {
 
 constexpr std::uint64_t kChunk = 16ull << 20;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Moves bytes [offset, offset+length) from in to out at the same offset; false with errno on failure.
 bool CopyRange(int in, int out, std::uint64_t offset, std::uint64_t length) {
@@ -62,7 +50,8 @@ bool CopyRange(int in, int out, std::uint64_t offset, std::uint64_t length) {
 }
 
 Status CopyContent(int in, int out, std::uint64_t size, std::string_view from, const CopyProgress& progress) {
-    if (::ftruncate(out, static_cast<off_t>(size)) != 0) return Error{"cannot size " + std::string(from), errno};
+    if (::ftruncate(out, static_cast<off_t>(size)) != 0)
+        return Error{"cannot size " + std::string(from), errno};
     std::uint64_t position = 0;
     while (position < size) {
         // Only data regions are transferred; a hole in the source stays a hole in the copy.
@@ -78,7 +67,8 @@ Status CopyContent(int in, int out, std::uint64_t size, std::string_view from, c
             if (progress) progress(position, size);
         }
         while (position < static_cast<std::uint64_t>(hole)) {
-            const std::uint64_t step = std::min<std::uint64_t>(kChunk, static_cast<std::uint64_t>(hole) - position);
+            const std::uint64_t step =
+                std::min<std::uint64_t>(kChunk, static_cast<std::uint64_t>(hole) - position);
             if (!CopyRange(in, out, position, step))
                 return Error{"cannot copy " + std::string(from) + ": " + std::strerror(errno), errno};
             position += step;
@@ -93,20 +83,36 @@ Status CopyContent(int in, int out, std::uint64_t size, std::string_view from, c
 
 Status CopyFileWithProgress(std::string_view from, std::string_view to, const CopyProgress& progress,
                             bool failIfExists) {
-    auto source = ResolvePath(from);
+    Result<Location> source = LocatePath(from);
     if (!source) return source.error();
-    auto target = ResolvePath(to);
+    Result<Location> target = LocatePath(to);
     if (!target) return target.error();
-    Fd in(::open(source->c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) return Error{"cannot open " + std::string(from) + ": " + std::strerror(errno), errno};
+    Result<UniqueFd> in = OpenLocation(*source, O_RDONLY);
+    if (!in) return Error{"cannot open " + std::string(from) + ": " + in.error().message, in.error().code};
     struct stat st {};
-    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(in->get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Error{"not a file: " + std::string(from), EISDIR};
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    Fd out(::open(target->c_str(), flags, 0644));
+    if (target->relative.empty())
+        return Error{"cannot create " + std::string(to) + ": a drive's root", EISDIR};
+    Result<UniqueFd> folder = OpenFolder(target->Parent());
+    if (!folder)
+        return Error{"cannot create " + std::string(to) + ": " + folder.error().message, folder.error().code};
+    const std::string name = target->Name();
+    // Not emptied on opening: the destination may turn out to be the source or a read-only file.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
+    UniqueFd out(::openat(folder->get(), name.c_str(), flags, 0644));
     if (out.get() < 0) return Error{"cannot create " + std::string(to) + ": " + std::strerror(errno), errno};
-    Status copied = CopyContent(in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), from, progress);
-    if (!copied) ::unlink(target->c_str());  // a half-written copy must not block the retry
+    struct stat existing {};
+    if (::fstat(out.get(), &existing) != 0)
+        return Error{"cannot create " + std::string(to) + ": " + std::strerror(errno), errno};
+    if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
+        return Error{"The file cannot be copied onto itself: " + std::string(from), EBUSY};
+    if (Status writable = RefuseReadOnly(out.get(), to); !writable) return writable;
+    Status copied =
+        ::ftruncate(out.get(), 0) == 0
+            ? CopyContent(in->get(), out.get(), static_cast<std::uint64_t>(st.st_size), from, progress)
+            : Error{"cannot write " + std::string(to) + ": " + std::strerror(errno), errno};
+    if (!copied) ::unlinkat(folder->get(), name.c_str(), 0);  // a half-written copy must not block the retry
     return copied;
 }
 

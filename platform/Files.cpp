@@ -1,5 +1,6 @@
 #include "Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,12 +10,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "FileHandles.h"
 #include "Paths.h"
 #include "TextStream.h"
 
 namespace orla {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,22 +24,9 @@ Error SystemError(std::string_view what, std::string_view path, int code) {
     return Error{std::string(what) + " " + std::string(path) + ": " + std::strerror(code), code};
 }
 
-unsigned HiddenSystemBits(const fs::path& host) {
-    char value[16] = {};
-    ssize_t n = ::getxattr(host.c_str(), kAttribXattr, value, sizeof value - 1);
-    unsigned bits = 0;
-    for (ssize_t i = 0; i < n; ++i) {
-        if (value[i] == 'H' || value[i] == 'h') bits |= attrib::kHidden;
-        if (value[i] == 'S' || value[i] == 's') bits |= attrib::kSystem;
-    }
-    return bits;
-}
-
-unsigned AttributesOf(const fs::path& host, const struct stat& st) {
-    unsigned bits = HiddenSystemBits(host);
-    if (S_ISDIR(st.st_mode)) bits |= attrib::kDirectory;
-    if (!(st.st_mode & S_IWUSR)) bits |= attrib::kReadOnly;
-    return bits;
+// A failure to open what path names, told with the operation.
+Error Failed(std::string_view what, std::string_view path, const Error& cause) {
+    return Error{std::string(what) + " " + std::string(path) + ": " + cause.message, cause.code};
 }
 
 std::pair<std::string_view, std::string_view> SplitFolderAndName(std::string_view pattern) {
@@ -51,130 +38,257 @@ std::pair<std::string_view, std::string_view> SplitFolderAndName(std::string_vie
     return {pattern.substr(0, cut + 1), pattern.substr(cut + 1)};
 }
 
-Result<fs::path> Resolve(std::string_view path) { return ResolvePath(path.empty() ? "." : path); }
+Result<Location> Locate(std::string_view path, LastLink last = LastLink::Follow) {
+    return LocatePath(path.empty() ? "." : path, last);
+}
+
+// The file or folder at path, opened as a path handle, with its status.
+struct Opened {
+    UniqueFd fd;
+    struct stat st {};
+};
+
+Result<Opened> OpenExisting(std::string_view path) {
+    Result<Location> where = Locate(path);
+    if (!where) return where.error();
+    Result<UniqueFd> fd = OpenLocation(*where, O_PATH);
+    if (!fd) return Failed("cannot open", path, fd.error());
+    Opened opened{std::move(*fd), {}};
+    if (::fstat(opened.fd.get(), &opened.st) != 0) return SystemError("cannot read", path, errno);
+    return opened;
+}
+
+// The folder holding the last name of path, opened without following a link, with that name.
+struct InFolder {
+    UniqueFd folder;
+    std::string name;
+};
+
+Result<InFolder> OpenHoldingFolder(std::string_view path, LastLink last) {
+    Result<Location> where = Locate(path, last);
+    if (!where) return where.error();
+    if (where->relative.empty())
+        return Error{"the root of a drive has no folder above it: " + std::string(path), EBUSY};
+    Result<UniqueFd> folder = OpenFolder(where->Parent());
+    if (!folder) return Failed("cannot open the folder of", path, folder.error());
+    return InFolder{std::move(*folder), where->Name()};
+}
+
+// Removes a folder and everything in it through opened folders; a link inside is removed, not followed.
+bool RemoveTreeAt(int parent, const char* name) {
+    UniqueFd folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) return false;
+    DIR* dir = ::fdopendir(folder.get());
+    if (!dir) return false;
+    folder.Release();
+    bool removed = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName == "." || entryName == "..") continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            removed = false;
+        } else if (S_ISDIR(st.st_mode)) {
+            removed = RemoveTreeAt(::dirfd(dir), entry->d_name) && removed;
+        } else if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0) {
+            removed = false;
+        }
+    }
+    ::closedir(dir);
+    return removed && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
 
 }  // namespace
+
+unsigned AttributesOf(int fd, const struct stat& st) {
+    char value[16] = {};
+    const ssize_t n = ::getxattr(HandlePath(fd).c_str(), kAttribXattr, value, sizeof value - 1);
+    unsigned bits = 0;
+    for (ssize_t i = 0; i < n; ++i) {
+        if (value[i] == 'H' || value[i] == 'h') bits |= attrib::kHidden;
+        if (value[i] == 'S' || value[i] == 's') bits |= attrib::kSystem;
+    }
+    if (S_ISDIR(st.st_mode)) bits |= attrib::kDirectory;
+    if (!(st.st_mode & S_IWUSR)) bits |= attrib::kReadOnly;
+    return bits;
+}
+
+Status RefuseReadOnly(int fd, std::string_view windowsPath) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return SystemError("cannot read", windowsPath, errno);
+    if (AttributesOf(fd, st) & attrib::kReadOnly)
+        return Error{"Access is denied: " + std::string(windowsPath) + " is read-only", EACCES};
+    return Ok();
+}
 
 std::vector<FindEntry> FindFiles(std::string_view pattern) {
     auto [folder, name] = SplitFolderAndName(pattern);
     std::vector<FindEntry> found;
-    auto host = Resolve(folder);
-    if (!host) return found;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(*host, ec)) {
-        std::string entryName = entry.path().filename().string();
-        if (!WildcardMatch(name, entryName)) continue;
-        struct stat st {};
-        if (::stat(entry.path().c_str(), &st) != 0) continue;
+    Result<Location> where = Locate(folder);
+    if (!where) return found;
+    Result<UniqueFd> listing = OpenLocation(*where, O_RDONLY | O_DIRECTORY);
+    if (!listing) return found;
+    DIR* dir = ::fdopendir(listing->get());
+    if (!dir) return found;
+    listing->Release();
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string entryName = entry->d_name;
+        if (entryName == "." || entryName == ".." || !WildcardMatch(name, entryName)) continue;
+        Opened opened{UniqueFd(::openat(::dirfd(dir), entry->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC)), {}};
+        if (opened.fd.get() < 0 || ::fstat(opened.fd.get(), &opened.st) != 0) continue;
+        if (S_ISLNK(opened.st.st_mode)) {
+            // A link shows what it leads to inside the machine; one leading out, or nowhere, is left out.
+            Result<Opened> target = OpenExisting(std::string(folder) + entryName);
+            if (!target) continue;
+            opened = std::move(*target);
+        }
         FindEntry item;
         item.name = std::move(entryName);
-        item.attributes = AttributesOf(entry.path(), st);
-        item.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+        item.attributes = AttributesOf(opened.fd.get(), opened.st);
+        item.size = S_ISDIR(opened.st.st_mode) ? 0 : static_cast<std::uint64_t>(opened.st.st_size);
         found.push_back(std::move(item));
     }
-    std::sort(found.begin(), found.end(), [](const FindEntry& a, const FindEntry& b) { return a.name < b.name; });
+    ::closedir(dir);
+    std::sort(found.begin(), found.end(),
+              [](const FindEntry& a, const FindEntry& b) { return a.name < b.name; });
     return found;
 }
 
-bool PathExists(std::string_view path) {
-    auto host = Resolve(path);
-    std::error_code ec;
-    return host && fs::exists(*host, ec);
-}
+bool PathExists(std::string_view path) { return OpenExisting(path).ok(); }
 
 bool IsFolder(std::string_view path) {
-    auto host = Resolve(path);
-    std::error_code ec;
-    return host && fs::is_directory(*host, ec);
+    Result<Opened> opened = OpenExisting(path);
+    return opened && S_ISDIR(opened->st.st_mode);
 }
 
 Status CreateFolder(std::string_view path) {
-    auto host = Resolve(path);
-    if (!host) return host.error();
-    if (::mkdir(host->c_str(), 0755) != 0) return SystemError("cannot create folder", path, errno);
+    Result<InFolder> place = OpenHoldingFolder(path, LastLink::Keep);
+    if (!place) return place.error();
+    if (::mkdirat(place->folder.get(), place->name.c_str(), 0755) != 0)
+        return SystemError("cannot create folder", path, errno);
     return Ok();
 }
 
 Status CreateFolderTree(std::string_view path) {
-    auto host = Resolve(path);
-    if (!host) return host.error();
-    std::error_code ec;
-    fs::create_directories(*host, ec);
-    if (ec) return SystemError("cannot create folder", path, ec.value());
+    Result<Location> where = Locate(path);
+    if (!where) return where.error();
+    Result<UniqueFd> made = FolderByComponents(*where, true);
+    if (!made) return Failed("cannot create folder", path, made.error());
     return Ok();
 }
 
 Status DeleteFileAt(std::string_view path) {
-    auto host = Resolve(path);
-    if (!host) return host.error();
-    if (::unlink(host->c_str()) != 0) return SystemError("cannot delete", path, errno);
+    Result<InFolder> place = OpenHoldingFolder(path, LastLink::Keep);
+    if (!place) return place.error();
+    if (::unlinkat(place->folder.get(), place->name.c_str(), 0) != 0)
+        return SystemError("cannot delete", path, errno);
     return Ok();
 }
 
 Status RemoveFolderTree(std::string_view path) {
-    auto host = Resolve(path);
-    if (!host) return host.error();
-    std::error_code ec;
-    if (!fs::is_directory(*host, ec)) return SystemError("cannot remove folder", path, ENOENT);
-    fs::remove_all(*host, ec);
-    if (ec) return SystemError("cannot remove folder", path, ec.value());
+    Result<InFolder> place = OpenHoldingFolder(path, LastLink::Keep);
+    if (!place) return place.error();
+    struct stat st {};
+    if (::fstatat(place->folder.get(), place->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return SystemError("cannot remove folder", path, errno);
+    // A link to a folder goes as a link: what it leads to stays.
+    if (S_ISLNK(st.st_mode)) {
+        if (::unlinkat(place->folder.get(), place->name.c_str(), 0) != 0)
+            return SystemError("cannot remove folder", path, errno);
+        return Ok();
+    }
+    if (!S_ISDIR(st.st_mode)) return SystemError("cannot remove folder", path, ENOTDIR);
+    if (!RemoveTreeAt(place->folder.get(), place->name.c_str()))
+        return SystemError("cannot remove folder", path, errno ? errno : EIO);
     return Ok();
 }
 
 Status MoveFileReplace(std::string_view from, std::string_view to) {
-    auto source = Resolve(from);
+    Result<InFolder> source = OpenHoldingFolder(from, LastLink::Keep);
     if (!source) return source.error();
-    auto target = Resolve(to);
+    Result<InFolder> target = OpenHoldingFolder(to, LastLink::Keep);
     if (!target) return target.error();
-    if (::rename(source->c_str(), target->c_str()) == 0) return Ok();
+    UniqueFd existing(::openat(target->folder.get(), target->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (existing.get() >= 0) {
+        if (Status writable = RefuseReadOnly(existing.get(), to); !writable) return writable;
+    }
+    if (::renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str()) ==
+        0)
+        return Ok();
     if (errno != EXDEV) return SystemError("cannot move", from, errno);
     // Another drive is another host folder that may sit on another file system: copy, then delete.
-    std::error_code ec;
-    fs::copy_file(*source, *target, fs::copy_options::overwrite_existing, ec);
-    if (ec) return SystemError("cannot move", from, ec.value());
-    fs::remove(*source, ec);
+    if (Status copied = CopyFileWithProgress(from, to, nullptr, false); !copied) return copied;
+    if (::unlinkat(source->folder.get(), source->name.c_str(), 0) != 0)
+        return Error{"cannot move " + std::string(from) + ": it was copied to " + std::string(to) +
+                         " but cannot be removed (" + std::strerror(errno) + "); both copies are kept",
+                     errno};
     return Ok();
 }
 
 Result<unsigned> GetAttributes(std::string_view path) {
-    auto host = Resolve(path);
-    if (!host) return host.error();
-    struct stat st {};
-    if (::stat(host->c_str(), &st) != 0) return SystemError("cannot read attributes of", path, errno);
-    return AttributesOf(*host, st);
+    Result<Opened> opened = OpenExisting(path);
+    if (!opened) return opened.error();
+    return AttributesOf(opened->fd.get(), opened->st);
 }
 
 Status SetAttributes(std::string_view path, unsigned attributes) {
-    auto host = Resolve(path);
-    if (!host) return host.error();
+    Result<Opened> opened = OpenExisting(path);
+    if (!opened) return opened.error();
+    const std::string handle = HandlePath(opened->fd.get());
     std::string letters;
     if (attributes & attrib::kHidden) letters += 'H';
     if (attributes & attrib::kSystem) letters += 'S';
-    int rc = letters.empty() ? ::removexattr(host->c_str(), kAttribXattr)
-                             : ::setxattr(host->c_str(), kAttribXattr, letters.data(), letters.size(), 0);
-    if (rc != 0 && !(letters.empty() && errno == ENODATA)) return SystemError("cannot set attributes of", path, errno);
+    int rc = letters.empty() ? ::removexattr(handle.c_str(), kAttribXattr)
+                             : ::setxattr(handle.c_str(), kAttribXattr, letters.data(), letters.size(), 0);
+    if (rc != 0 && !(letters.empty() && errno == ENODATA))
+        return SystemError("cannot set attributes of", path, errno);
     return Ok();
 }
 
 Result<FilePtr> OpenFile(std::string_view path, OpenMode mode, bool text) {
-    auto host = Resolve(path);
-    if (!host) return host.error();
-    int flags = O_CLOEXEC;
+    Result<Location> where = Locate(path);
+    if (!where) return where.error();
+    int flags = 0;
     const char* fmode = "rb";
     switch (mode) {
-        case OpenMode::Read: flags |= O_RDONLY; fmode = "r"; break;
-        case OpenMode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; fmode = "w"; break;
-        case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; fmode = "a"; break;
-        case OpenMode::ReadWrite: flags |= O_RDWR; fmode = "r+"; break;
+        case OpenMode::Read:
+            flags = O_RDONLY;
+            fmode = "r";
+            break;
+        case OpenMode::Write:
+            flags = O_WRONLY | O_CREAT;
+            fmode = "w";
+            break;
+        case OpenMode::Append:
+            flags = O_WRONLY | O_CREAT | O_APPEND;
+            fmode = "a";
+            break;
+        case OpenMode::ReadWrite:
+            flags = O_RDWR;
+            fmode = "r+";
+            break;
     }
-    int fd = ::open(host->c_str(), flags, 0644);
-    if (fd < 0) return SystemError("cannot open", path, errno);
-    std::FILE* file = text ? OpenTextStream(fd, fmode) : ::fdopen(fd, fmode);
+    Result<UniqueFd> fd = OpenLocation(*where, flags);
+    if (!fd) return Failed("cannot open", path, fd.error());
+    if (mode != OpenMode::Read) {
+        if (Status writable = RefuseReadOnly(fd->get(), path); !writable) return writable.error();
+        // Emptied only once known writable: a refused file keeps its content.
+        if (mode == OpenMode::Write && ::ftruncate(fd->get(), 0) != 0)
+            return SystemError("cannot write", path, errno);
+    }
+    const int raw = fd->Release();
+    std::FILE* file = text ? OpenTextStream(raw, fmode) : ::fdopen(raw, fmode);
     if (!file) {
-        int code = errno;
-        if (!text) ::close(fd);
+        const int code = errno;
+        if (!text) ::close(raw);  // the text stream closes its descriptor itself when it fails
         return SystemError("cannot open", path, code);
     }
+    return FilePtr(file);
+}
+
+Result<FilePtr> OpenNullDevice() {
+    std::FILE* file = std::fopen("/dev/null", "wb");
+    if (!file) return Error{std::string("cannot open the null device: ") + std::strerror(errno), errno};
     return FilePtr(file);
 }
 

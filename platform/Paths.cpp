@@ -13,11 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
 std::vector<std::string_view> SplitComponents(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+        if (i == path.size() || IsSeparator(path[i])) {
             if (i > start) parts.push_back(path.substr(start, i - start));
             start = i + 1;
         }
@@ -25,40 +27,38 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
     return parts;
 }
 
-// The on-disk name of component in folder: exact case first, else the first case variant in byte order.
-std::string MatchComponent(const fs::path& folder, std::string_view component) {
-    std::error_code ec;
-    if (fs::exists(folder / component, ec)) return std::string(component);
-    std::vector<std::string> variants;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
-        if (EqualsNoCase(name, component)) variants.push_back(std::move(name));
-    }
-    if (variants.empty()) return std::string(component);
-    return *std::min_element(variants.begin(), variants.end());
-}
-
 bool IsDriveSpec(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
 }
 
-}  // namespace
+// The folders the machine's paths may reach, canonical: each drive's folder, or the whole host.
+struct DriveRoot {
+    char letter = 0;  // 0 for the host's own root
+    fs::path folder;
+};
 
-namespace {
-
-// The drive whose folder holds host, with that folder; none when host lies outside every drive.
-const DriveInfo* DriveHolding(const MachineState& machine, const fs::path& host) {
+std::vector<DriveRoot> DriveRoots(const MachineState& machine) {
+    if (machine.kind == MachineKind::Host) return {{0, fs::path("/")}};
+    std::vector<DriveRoot> roots;
     std::error_code ec;
-    const fs::path target = fs::weakly_canonical(fs::absolute(host, ec), ec);
-    const DriveInfo* best = nullptr;
-    size_t bestLength = 0;
-    for (const auto& [letter, drive] : machine.drives) {
-        const fs::path root = fs::weakly_canonical(drive.hostPath, ec);
-        const fs::path relative = target.lexically_relative(root);
+    for (const auto& [letter, drive] : machine.drives)
+        roots.push_back({letter, fs::weakly_canonical(fs::absolute(drive.hostPath, ec), ec)});
+    return roots;
+}
+
+// The root holding a canonical host path (the longest when drives nest), and the components below it.
+const DriveRoot* RootHolding(const std::vector<DriveRoot>& roots, const fs::path& host,
+                             std::vector<std::string>* below = nullptr) {
+    const DriveRoot* best = nullptr;
+    for (const DriveRoot& root : roots) {
+        const fs::path relative = host.lexically_relative(root.folder);
         if (relative.empty() || *relative.begin() == "..") continue;
-        if (!best || root.native().size() > bestLength) {
-            best = &drive;
-            bestLength = root.native().size();
+        if (best && root.folder.native().size() <= best->folder.native().size()) continue;
+        best = &root;
+        if (below) {
+            below->clear();
+            for (const fs::path& part : relative)
+                if (part != ".") below->push_back(part.string());
         }
     }
     return best;
@@ -70,54 +70,89 @@ Error MissingPath(std::string_view windowsPath) {
 
 }  // namespace
 
-Result<fs::path> ResolvePath(std::string_view windowsPath) {
-    if (!windowsPath.empty() && windowsPath.front() == '/') return fs::path(windowsPath);
-    MachineState machine = LoadMachine();
-    fs::path base;
-    fs::path root;
+bool InvalidName(std::string_view name) {
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 32 ||
+            std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
+            return true;
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    const std::string device = ToUpperAscii(base);
+    if (device == "CON" || device == "PRN" || device == "AUX" || device == "NUL") return true;
+    return device.size() == 4 && (device.starts_with("COM") || device.starts_with("LPT")) &&
+           device[3] >= '1' && device[3] <= '9';
+}
+
+Result<Location> LocatePath(std::string_view windowsPath, LastLink last) {
+    if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1]))
+        return MissingPath(windowsPath);  // no network shares or device namespace on the machine
+    const MachineState machine = LoadMachine();
+    if (machine.kind == MachineKind::None) {
+        WarnNoMachine();
+        return MissingPath(windowsPath);
+    }
+    const std::vector<DriveRoot> roots = DriveRoots(machine);
+    std::error_code ec;
+    std::vector<std::string> currentNames;
+    const DriveRoot* current = RootHolding(roots, fs::current_path(ec), &currentNames);
+    const DriveRoot* root = current;
+    std::vector<std::string> names;
     std::string_view rest = windowsPath;
     if (IsDriveSpec(windowsPath)) {
-        if (machine.kind == MachineKind::None) WarnNoMachine();
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
-        auto drive = machine.drives.find(letter);
-        if (drive == machine.drives.end()) return MissingPath(windowsPath);
-        root = base = drive->second.hostPath;
+        root = nullptr;
+        for (const DriveRoot& drive : roots)
+            if (drive.letter == letter) root = &drive;
+        if (!root) return MissingPath(windowsPath);
         rest = windowsPath.substr(2);
+        // "X:name" is taken from the current folder when that is on X:, as the platform keeps one per drive.
+        if ((rest.empty() || !IsSeparator(rest.front())) && current == root) names = currentNames;
+    } else if (!rest.empty() && IsSeparator(rest.front())) {
+        if (machine.kind != MachineKind::Folder) return MissingPath(windowsPath);  // no drives, no root
     } else {
-        std::error_code ec;
-        base = fs::current_path(ec);
-        // Relative paths climb no higher than the root of the current drive; "\x" starts at that root.
-        const DriveInfo* current = DriveHolding(machine, base);
-        root = current ? current->hostPath : fs::path("/");
-        if (!windowsPath.empty() && windowsPath.front() == '\\') {
-            if (!current) return MissingPath(windowsPath);
-            base = root;
-        }
+        names = currentNames;
     }
+    if (!root) return MissingPath(windowsPath);
     for (std::string_view component : SplitComponents(rest)) {
         if (component == ".") continue;
         if (component == "..") {
-            if (base != root) base = base.parent_path();
+            if (!names.empty()) names.pop_back();
             continue;
         }
-        base /= MatchComponent(base, component);
+        if (InvalidName(component))
+            return Error{"The filename, directory name, or volume label syntax is incorrect: " +
+                             std::string(windowsPath),
+                         EINVAL};
+        names.emplace_back(component);
     }
-    return base;
+    std::vector<fs::path> folders;
+    for (const DriveRoot& drive : roots) folders.push_back(drive.folder);
+    Result<Location> where = WalkBeneath(folders, root->folder, names, last);
+    if (!where) {
+        const Error& cause = where.error();
+        if (cause.code == EACCES)
+            return Error{"Access is denied: " + std::string(windowsPath) + " (" + cause.message + ")",
+                         EACCES};
+        return Error{std::string(windowsPath) + ": " + cause.message, cause.code};
+    }
+    return where;
+}
+
+Result<fs::path> ResolvePath(std::string_view windowsPath) {
+    Result<Location> where = LocatePath(windowsPath);
+    if (!where) return where.error();
+    return where->Host();
 }
 
 std::string ToWindowsPath(const fs::path& hostPath) {
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::absolute(hostPath, ec), ec);
-    MachineState machine = LoadMachine();
-    const DriveInfo* drive = DriveHolding(machine, target);
-    if (!drive) return hostPath.string();
-    const fs::path relative = target.lexically_relative(fs::weakly_canonical(drive->hostPath, ec));
+    std::vector<std::string> names;
+    const std::vector<DriveRoot> roots = DriveRoots(LoadMachine());
+    const DriveRoot* drive = RootHolding(roots, target, &names);
+    if (!drive || !drive->letter) return hostPath.string();
     std::string out = std::string(1, drive->letter) + ":\\";
-    if (relative != ".") {
-        std::string rel = relative.string();
-        std::replace(rel.begin(), rel.end(), '/', '\\');
-        out += rel;
-    }
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? "\\" : "") + names[i];
     return out;
 }
 
@@ -157,7 +192,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*" || pattern == "*") return true;
     if (pattern.size() > 1 && pattern.back() == '.') {
         // "SERVICE." and "*." ask for a name without an extension.
-        return name.find('.') == std::string_view::npos && GlobNoCase(pattern.substr(0, pattern.size() - 1), name);
+        return name.find('.') == std::string_view::npos &&
+               GlobNoCase(pattern.substr(0, pattern.size() - 1), name);
     }
     return GlobNoCase(pattern, name);
 }

@@ -6,16 +6,29 @@
 #include <string>
 #include <string_view>
 
+#include "Confinement.h"
 #include "Result.h"
 
 namespace orla {
 
-// Resolves a Windows path ("X:\Kola-TOOL\a.txt", "sub\file", "\\?\..." is not supported) to a host path.
-// Each existing component is matched case-insensitively (exact case first, then the first variant in byte
-// order); components that do not exist are kept as written. A relative path is taken from the current
-// folder of the process. A host path (starting with '/') is returned unchanged. Fails for a drive the
-// machine does not have.
+// Where a Windows path lies: beneath the folder of one of the machine's drives, checked through opened
+// folders so that no symbolic link leads out (see Confinement.h). "X:\a", "X:a" (from the current folder
+// when it is on X:, else from X:'s root), "\a" and "/a" (from the root of the current drive), and relative
+// paths (from the current folder). Each existing component is matched case-insensitively (exact case
+// first, then the first variant in byte order); components that do not exist are kept as written. ".."
+// never climbs above the drive's root. Fails with ENOENT for a drive the machine lacks, for a rooted or
+// relative path when the current folder is on no drive, for UNC and device paths ("\\server", "\\?\",
+// "//"), and without a machine; with EINVAL for a name the platform refuses (InvalidName); with EACCES
+// for a path that leads outside the machine. With ORLA_MACHINE=host the machine is this computer: it has
+// no drives, and relative paths are taken from the current folder.
+Result<Location> LocatePath(std::string_view windowsPath, LastLink last = LastLink::Follow);
+
+// The host path of LocatePath: never a place outside the machine.
 Result<std::filesystem::path> ResolvePath(std::string_view windowsPath);
+
+// Whether a file or folder name is one the platform refuses: characters < > : " | ? * and controls, and
+// the device names CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension.
+bool InvalidName(std::string_view name);
 
 // Maps a host path back to a Windows path through the drive table; a host path outside every drive is
 // returned as it is (with '/' separators).

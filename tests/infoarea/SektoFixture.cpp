@@ -26,7 +26,9 @@ std::string MaskBanners(const std::string& out) {
     return std::regex_replace(out, banner, "<banner>\n");
 }
 
-SektoTest::SektoTest() : machine_("blank") {}
+// The current folder is a drive of the machine (W:), so relative file names stay inside it; its folder
+// lies outside the machine folder, which keeps what Sekto32 writes apart from the machine's own files.
+SektoTest::SektoTest() : machine_("blank") { machine_.Set("drive.W.path=" + cwd_.path().string()); }
 
 std::filesystem::path SektoTest::Image(int disk) const {
     return machine_.folder() / "disks" / ("disk" + std::to_string(disk) + ".img");
