@@ -12,6 +12,7 @@
 #include "sim/wintools/CmdInterpreter.h"
 #include "sim/wintools/Console.h"
 #include "sim/wintools/PathText.h"
+#include "sim/wintools/SystemMessage.h"
 
 extern char** environ;
 
@@ -118,29 +119,23 @@ void CmdInterpreter::Copy(std::string_view args, Streams& streams) {
             WriteLine(streams.out, file);
             if (Result<std::string> content = ReadWholeFile(file)) joined += *content;
         }
-        if (WriteWholeFile(destination, joined, false)) {
+        if (Status written = WriteWholeFile(destination, joined, false)) {
             copied = 1;
         } else {
-            WriteLine(streams.err, kPathNotFound);
+            WriteLine(streams.err, SystemMessage(written.error()));
             failed = true;
         }
     } else {
         for (const std::string& file : files) {
             const std::string target = toFolder ? JoinPath(destination, NameOf(file)) : destination;
             if (listNames) WriteLine(streams.out, file);
-            Result<std::filesystem::path> from = ResolvePath(file), to = ResolvePath(target);
-            std::error_code ec;
-            if (from && to && std::filesystem::equivalent(*from, *to, ec)) {
-                WriteLine(streams.err, "The file cannot be copied onto itself.");
-                failed = true;
-                continue;
-            }
             Status status = CopyFileWithProgress(
                 file, target, [](std::uint64_t, std::uint64_t) {}, false);
             if (status) {
                 ++copied;
             } else {
-                WriteLine(streams.err, status.error().code == ENOENT ? kPathNotFound : "Access is denied.");
+                WriteLine(streams.err, status.error().code == EBUSY ? "The file cannot be copied onto itself."
+                                                                    : SystemMessage(status.error()));
                 failed = true;
             }
         }
@@ -158,8 +153,8 @@ void CmdInterpreter::MakeFolder(std::string_view args, Streams& streams) {
     for (const std::string& path : words.items) {
         if (PathExists(path)) {
             Fail(streams.err, "A subdirectory or file " + path + " already exists.", 1);
-        } else if (!CreateFolderTree(path)) {
-            Fail(streams.err, kPathNotFound, 1);
+        } else if (Status made = CreateFolderTree(path); !made) {
+            Fail(streams.err, SystemMessage(made.error()), 1);
         }
     }
 }

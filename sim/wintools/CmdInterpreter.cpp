@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "sim/wintools/Console.h"
 #include "sim/wintools/PathText.h"
+#include "sim/wintools/SystemMessage.h"
 #include "sim/wintools/Tools.h"
 
 namespace orla::sim {
@@ -190,9 +191,9 @@ void CmdInterpreter::ExecuteRedirected(std::string_view command) {
         }
         // NUL is the device that swallows everything.
         const bool nul = EqualsNoCase(redirection.target, "NUL") || EqualsNoCase(redirection.target, "NUL:");
-        auto file = OpenFile(nul ? "/dev/null" : redirection.target,
-                             redirection.append ? OpenMode::Append : OpenMode::Write, false);
-        if (!file) return Fail(stderr, "The system cannot find the path specified.", 1);
+        auto file = nul ? OpenNullDevice()
+                        : OpenFile(redirection.target, redirection.append ? OpenMode::Append : OpenMode::Write, false);
+        if (!file) return Fail(stderr, SystemMessage(file.error()), 1);
         slot = file->get();
         files.push_back(std::move(*file));
     }

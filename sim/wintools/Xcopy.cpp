@@ -1,4 +1,5 @@
 // xcopy.exe: copies files and folder trees with the switches and exit codes of its namesake.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,6 +59,11 @@ int Finish(int copied, int code) {
     return code;
 }
 
+bool ReadOnly(std::string_view path) {
+    Result<unsigned> attributes = GetAttributes(path);
+    return attributes && (*attributes & attrib::kReadOnly);
+}
+
 bool Within(std::string_view inner, std::string_view outer) {
     Result<std::filesystem::path> a = ResolvePath(inner), b = ResolvePath(outer);
     if (!a || !b) return false;
@@ -111,9 +117,16 @@ int XcopyMain(std::string_view commandLine) {
     }
     const std::string& source = paths[0];
     const std::string destination = paths.size() > 1 ? paths[1] : CurrentFolder();
-    if (!ResolvePath(source) || !ResolvePath(destination)) {
-        WriteLine(stdout, "Invalid drive specification");
-        return Finish(0, kInitError);
+    // Wildcards belong to the source's last component; its folder and the destination must resolve.
+    for (std::string_view path :
+         {HasWildcard(source) ? FolderOf(source) : source, std::string_view(destination)}) {
+        if (Result<std::filesystem::path> resolved = ResolvePath(path); !resolved) {
+            const int code = resolved.error().code;
+            WriteLine(stdout, code == EINVAL   ? "Invalid path"
+                              : code == EACCES ? "Access denied"
+                                               : "Invalid drive specification");
+            return Finish(0, kInitError);
+        }
     }
 
     // The source is a folder (all of its files), a wildcard pattern in a folder, or one file.
@@ -173,18 +186,25 @@ int XcopyMain(std::string_view commandLine) {
             WriteLine(stdout, "Unable to create directory - " + targetFolder);
             return Finish(copied, kWriteError);
         }
-        Result<unsigned> existing = GetAttributes(target);
-        if (existing && (*existing & attrib::kReadOnly)) {
-            if (!options.readOnly) {
-                WriteLine(stdout, "Access denied");
-                return Finish(copied, kWriteError);
-            }
-            DeleteFileAt(target);
+        Status status = CopyFileWithProgress(item.from, target, nullptr, false);
+        if (!status && status.error().code == EACCES && options.readOnly && ReadOnly(target)) {
+            // /R: a read-only destination (never the source itself, refused before) is replaced.
+            if (Status deleted = DeleteFileAt(target); !deleted)
+                status = deleted;
+            else
+                status = CopyFileWithProgress(item.from, target, nullptr, false);
         }
-        Status status = CopyFileWithProgress(
-            item.from, target, [](std::uint64_t, std::uint64_t) {}, false);
         if (!status) {
-            WriteLine(stdout, "File creation error - " + status.error().message);
+            switch (status.error().code) {
+                case EBUSY:
+                    WriteLine(stdout, "File cannot be copied onto itself");
+                    return Finish(copied, kInitError);
+                case EACCES:
+                    WriteLine(stdout, "Access denied");
+                    break;
+                default:
+                    WriteLine(stdout, "File creation error - " + status.error().message);
+            }
             return Finish(copied, kWriteError);
         }
         if (item.attributes & (attrib::kHidden | attrib::kSystem)) SetAttributes(target, item.attributes);
