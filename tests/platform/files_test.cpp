@@ -1,7 +1,18 @@
 #include "platform/Files.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "platform/Drives.h"
 #include "platform/Environment.h"
@@ -11,6 +22,26 @@ namespace orla::test {
 namespace {
 
 class FilesTest : public MachineTest {};
+
+template <typename T>
+Status Outcome(const Result<T>& result) {
+    return result ? Status(Ok()) : Status(result.error());
+}
+
+// Every file below folder with its content, and the folders (as "name/").
+std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink())
+            tree[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            tree[name + "/"] = "";
+        else
+            tree[name] = ReadFile(entry.path());
+    }
+    return tree;
+}
 
 TEST_F(FilesTest, TextModeWritesCrLfAndReadsItBack) {
     ASSERT_TRUE(WriteWholeFile("X:\\a.txt", "one\ntwo\r\n\nthree", true));
@@ -57,8 +88,9 @@ TEST_F(FilesTest, CopyReportsProgressRefusesOverwriteAndKeepsHoles) {
         big << "tail";
     }
     std::vector<std::uint64_t> seen;
-    ASSERT_TRUE(CopyFileWithProgress("X:\\big.bin", "C:\\big.bin",
-                                     [&](std::uint64_t done, std::uint64_t) { seen.push_back(done); }, true));
+    ASSERT_TRUE(CopyFileWithProgress(
+        "X:\\big.bin", "C:\\big.bin", [&](std::uint64_t done, std::uint64_t) { seen.push_back(done); },
+        true));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 64u << 20);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -93,15 +125,210 @@ TEST_F(FilesTest, EnvironmentExpansionFollowsThePlatformRules) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"%SystemDrive%\\KOLA-TOOL", "X:\\KOLA-TOOL"},
-        {"%systemroot%", "X:\\Windows"},
-        {"%NoSuchName%\\x", "%NoSuchName%\\x"},
-        {"100%", "100%"},
-        {"%NoSuch%Temp%", "%NoSuchX:\\Temp"},
-        {"%%", "%%"},
+        {"%SystemDrive%\\KOLA-TOOL", "X:\\KOLA-TOOL"}, {"%systemroot%", "X:\\Windows"},
+        {"%NoSuchName%\\x", "%NoSuchName%\\x"},        {"100%", "100%"},
+        {"%NoSuch%Temp%", "%NoSuchX:\\Temp"},          {"%%", "%%"},
     };
     for (const auto& c : cases) EXPECT_EQ(ExpandEnvironmentStrings(c.in), c.out) << c.in;
     EXPECT_EQ(SystemFolder(), "X:\\Windows\\System32");
+}
+
+// The read-only attribute, not the host's permission check, decides: root may write anywhere on the host, but
+// no writer of the platform touches a read-only file.
+TEST_F(FilesTest, ReadOnlyFileRefusesEveryWriterAndKeepsItsContent) {
+    WriteFile(Host("drives/C/ro.txt"), "kept");
+    WriteFile(Host("drives/X/src.txt"), "new");
+    std::filesystem::permissions(Host("drives/C/ro.txt"), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+    const std::pair<const char*, std::function<Status()>> writers[] = {
+        {"open to write", [] { return Outcome(OpenFile("C:\\ro.txt", OpenMode::Write, false)); }},
+        {"open to append", [] { return Outcome(OpenFile("C:\\RO.TXT", OpenMode::Append, true)); }},
+        {"open to read and write",
+         [] { return Outcome(OpenFile("C:\\ro.txt", OpenMode::ReadWrite, false)); }},
+        {"write whole file", [] { return WriteWholeFile("C:\\ro.txt", "x", true); }},
+        {"copy over it", [] { return CopyFileWithProgress("X:\\src.txt", "C:\\ro.txt", nullptr, false); }},
+        {"move over it", [] { return MoveFileReplace("X:\\src.txt", "C:\\ro.txt"); }},
+    };
+    for (const auto& [name, write] : writers) {
+        Status status = write();
+        EXPECT_FALSE(status) << name;
+        EXPECT_EQ(status.error().code, EACCES) << name << ": " << status.error().message;
+        EXPECT_EQ(ReadFile(Host("drives/C/ro.txt")), "kept") << name;
+    }
+    EXPECT_EQ(ReadFile(Host("drives/X/src.txt")), "new");
+}
+
+// The same file under any name (the same path, another case, a hard link, a link) is never emptied by a copy.
+TEST_F(FilesTest, CopyOntoItselfIsRefusedAndKeepsTheFile) {
+    WriteFile(Host("drives/C/f.txt"), "precious");
+    std::filesystem::create_hard_link(Host("drives/C/f.txt"), Host("drives/C/hard.txt"));
+    std::filesystem::create_symlink(Host("drives/C/f.txt"), Host("drives/X/link.txt"));
+    const std::pair<const char*, const char*> copies[] = {
+        {"C:\\f.txt", "C:\\f.txt"},    {"C:\\f.txt", "c:\\F.TXT"},    {"C:\\f.txt", "C:\\hard.txt"},
+        {"X:\\link.txt", "C:\\f.txt"}, {"C:\\f.txt", "X:\\link.txt"},
+    };
+    for (const auto& [from, to] : copies) {
+        Status status = CopyFileWithProgress(from, to, nullptr, false);
+        EXPECT_FALSE(status) << from << " -> " << to;
+        EXPECT_EQ(status.error().code, EBUSY) << from << " -> " << to << ": " << status.error().message;
+        EXPECT_EQ(ReadFile(Host("drives/C/f.txt")), "precious") << from << " -> " << to;
+    }
+}
+
+// A shorter sparse source over a longer file: nothing of the old content survives in the holes or past the
+// end.
+TEST_F(FilesTest, CopyOverALongerFileLeavesNoOldBytes) {
+    {
+        std::ofstream sparse(Host("drives/X/sparse.bin"), std::ios::binary);
+        sparse.seekp((1 << 20) - 4);
+        sparse << "tail";
+    }
+    WriteFile(Host("drives/C/old.bin"), std::string(2 << 20, 'o'));
+    ASSERT_TRUE(CopyFileWithProgress("X:\\sparse.bin", "C:\\old.bin", nullptr, false));
+    EXPECT_EQ(ReadFile(Host("drives/C/old.bin")), std::string((1 << 20) - 4, '\0') + "tail");
+}
+
+// A link inside a drive that leads out of the machine is followed by no operation; removing the link itself
+// (or a folder holding it) leaves what it leads to alone.
+TEST_F(FilesTest, LinksOutOfTheMachineAreRefusedByEveryOperation) {
+    TempDir outside;
+    WriteFile(outside / "victim.txt", "victim");
+    WriteFile(outside / "sub/inner.txt", "inner");
+    std::filesystem::create_symlink(outside.path(), Host("drives/X/out"));
+    std::filesystem::create_symlink(outside / "victim.txt", Host("drives/X/outfile"));
+    std::filesystem::create_symlink(outside / "new.txt", Host("drives/X/dangling"));
+    std::filesystem::create_directories(Host("drives/X/tree"));
+    std::filesystem::create_symlink(outside.path(), Host("drives/X/tree/out"));
+    WriteFile(Host("drives/C/src.txt"), "src");
+    const auto before = Tree(outside.path());
+    const std::pair<const char*, std::function<Status()>> operations[] = {
+        {"read through a file link", [] { return Outcome(ReadWholeFile("X:\\outfile")); }},
+        {"read through a folder link", [] { return Outcome(ReadWholeFile("X:\\out\\victim.txt")); }},
+        {"write into a folder link", [] { return WriteWholeFile("X:\\out\\new.txt", "x", false); }},
+        {"write through a dangling link", [] { return WriteWholeFile("X:\\dangling", "x", false); }},
+        {"append through a file link",
+         [] { return Outcome(OpenFile("X:\\outfile", OpenMode::Append, true)); }},
+        {"create a folder", [] { return CreateFolder("X:\\out\\made"); }},
+        {"create a folder tree", [] { return CreateFolderTree("X:\\out\\a\\b"); }},
+        {"delete", [] { return DeleteFileAt("X:\\out\\victim.txt"); }},
+        {"remove a folder", [] { return RemoveFolderTree("X:\\out\\sub"); }},
+        {"set attributes", [] { return SetAttributes("X:\\outfile", attrib::kHidden); }},
+        {"read attributes", [] { return Outcome(GetAttributes("X:\\outfile")); }},
+        {"copy from", [] { return CopyFileWithProgress("X:\\outfile", "C:\\copy.txt", nullptr, false); }},
+        {"copy into",
+         [] { return CopyFileWithProgress("C:\\src.txt", "X:\\out\\copy.txt", nullptr, false); }},
+        {"copy onto a dangling link",
+         [] { return CopyFileWithProgress("C:\\src.txt", "X:\\dangling", nullptr, true); }},
+        {"move from", [] { return MoveFileReplace("X:\\out\\victim.txt", "C:\\moved.txt"); }},
+        {"move into", [] { return MoveFileReplace("C:\\src.txt", "X:\\out\\moved.txt"); }},
+    };
+    for (const auto& [name, operation] : operations) EXPECT_FALSE(operation()) << name;
+    EXPECT_FALSE(PathExists("X:\\outfile"));
+    EXPECT_FALSE(IsFolder("X:\\out"));
+    EXPECT_TRUE(FindFiles("X:\\out\\*").empty());
+    std::vector<std::string> listed;
+    for (const FindEntry& entry : FindFiles("X:\\*")) listed.push_back(entry.name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Windows", "tree"}));
+    EXPECT_EQ(Tree(outside.path()), before);
+    EXPECT_LT(::getxattr((outside / "victim.txt").c_str(), "user.orla.attrib", nullptr, 0), 0);
+    EXPECT_EQ(ReadFile(Host("drives/C/src.txt")), "src");
+    EXPECT_FALSE(std::filesystem::exists(Host("drives/C/copy.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Host("drives/C/moved.txt")));
+
+    EXPECT_TRUE(DeleteFileAt("X:\\outfile"));
+    EXPECT_TRUE(RemoveFolderTree("X:\\out"));
+    EXPECT_TRUE(RemoveFolderTree("X:\\tree"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Host("drives/X/outfile")));
+    EXPECT_FALSE(std::filesystem::is_symlink(Host("drives/X/out")));
+    EXPECT_FALSE(std::filesystem::exists(Host("drives/X/tree")));
+    EXPECT_EQ(Tree(outside.path()), before);
+}
+
+// Links that stay inside the machine work as the folders and files they lead to; deleting one deletes the
+// link.
+TEST_F(FilesTest, LinksInsideTheMachineAreFollowed) {
+    WriteFile(Host("drives/C/data.txt"), "data");
+    std::filesystem::create_symlink("Windows", Host("drives/X/win"));
+    std::filesystem::create_symlink(Host("drives/C/data.txt"), Host("drives/X/cdata"));
+    ASSERT_TRUE(WriteWholeFile("X:\\WIN\\new.txt", "new", false));
+    EXPECT_EQ(ReadFile(Host("drives/X/Windows/new.txt")), "new");
+    Result<std::string> data = ReadWholeFile("X:\\cdata");
+    ASSERT_TRUE(data) << data.error().message;
+    EXPECT_EQ(*data, "data");
+    const std::vector<FindEntry> found = FindFiles("X:\\*");
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].name, "Windows");
+    EXPECT_EQ(found[1].name, "cdata");
+    EXPECT_EQ(found[1].size, 4u);
+    EXPECT_EQ(found[2].name, "win");
+    EXPECT_TRUE(found[2].IsFolder());
+    ASSERT_TRUE(DeleteFileAt("X:\\cdata"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Host("drives/X/cdata")));
+    EXPECT_EQ(ReadFile(Host("drives/C/data.txt")), "data");
+}
+
+TEST_F(FilesTest, NamesThePlatformRefusesAreNotCreated) {
+    WriteFile(Host("drives/C/src.txt"), "src");
+    const auto before = Tree(Host("drives/C"));
+    for (const std::string name : {"a:b.txt", "x*y.txt", "x?y", "<>|\"", "con", "NUL.txt", "com1", "lpt9.log",
+                                   "stream.txt:ads", "bell\a.txt"}) {
+        const std::string path = "C:\\" + name;
+        const std::pair<const char*, std::function<Status()>> creators[] = {
+            {"write", [&] { return WriteWholeFile(path, "x", false); }},
+            {"append", [&] { return Outcome(OpenFile(path, OpenMode::Append, false)); }},
+            {"copy", [&] { return CopyFileWithProgress("C:\\src.txt", path, nullptr, false); }},
+            {"folder", [&] { return CreateFolder(path); }},
+            {"folder tree", [&] { return CreateFolderTree(path + "\\sub"); }},
+        };
+        for (const auto& [how, create] : creators) {
+            Status status = create();
+            EXPECT_FALSE(status) << how << " " << name;
+            EXPECT_EQ(status.error().code, EINVAL) << how << " " << name << ": " << status.error().message;
+        }
+    }
+    EXPECT_EQ(Tree(Host("drives/C")), before);
+}
+
+// A move to another file system copies and then removes the source; when the source cannot be removed, the
+// move fails and both copies stay.
+TEST_F(FilesTest, MoveAcrossFileSystemsFailsWhenTheSourceStays) {
+    std::string shm = "/dev/shm/orla-test-XXXXXX";
+    if (!::mkdtemp(shm.data())) GTEST_SKIP() << "no /dev/shm to put a drive on another file system";
+    struct Cleanup {
+        std::string folder;
+        ~Cleanup() { std::filesystem::remove_all(folder); }
+    } cleanup{shm};
+    struct stat here {
+    }, there{};
+    ::stat(Host("drives/C").c_str(), &here);
+    ::stat(shm.c_str(), &there);
+    if (here.st_dev == there.st_dev)
+        GTEST_SKIP() << "/dev/shm is on the same file system as " << Host("drives/C");
+    WriteFile(dir_ / "machine.ini", ReadFile(dir_ / "machine.ini") + "[drive.T]\npath = " + shm + "\n");
+
+    WriteFile(Host("drives/C/free.txt"), "free");
+    ASSERT_TRUE(MoveFileReplace("C:\\free.txt", "T:\\free.txt"));
+    EXPECT_EQ(ReadFile(std::filesystem::path(shm) / "free.txt"), "free");
+    EXPECT_FALSE(std::filesystem::exists(Host("drives/C/free.txt")));
+
+    WriteFile(Host("drives/C/Locked/kept.txt"), "kept");
+    const int folder = ::open(Host("drives/C/Locked").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    int flags = 0;
+    ::ioctl(folder, FS_IOC_GETFLAGS, &flags);
+    const int locked = flags | FS_IMMUTABLE_FL;
+    if (::ioctl(folder, FS_IOC_SETFLAGS, &locked) != 0) {
+        ::close(folder);
+        GTEST_SKIP() << "cannot make a folder immutable here: " << std::strerror(errno);
+    }
+    Status moved = MoveFileReplace("C:\\Locked\\kept.txt", "T:\\kept.txt");
+    ::ioctl(folder, FS_IOC_SETFLAGS, &flags);
+    ::close(folder);
+    EXPECT_FALSE(moved);
+    EXPECT_NE(moved.error().message.find("cannot be removed"), std::string::npos) << moved.error().message;
+    EXPECT_EQ(ReadFile(Host("drives/C/Locked/kept.txt")), "kept");
+    EXPECT_EQ(ReadFile(std::filesystem::path(shm) / "kept.txt"), "kept");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include <cerrno>
+
 #include "platform/Files.h"
 #include "tests/platform/MachineFixture.h"
 
@@ -7,6 +9,18 @@ namespace orla::test {
 namespace {
 
 class PathsTest : public MachineTest {};
+
+// Changes the process's current folder for the lifetime of the object.
+class ScopedCurrentFolder {
+  public:
+    explicit ScopedCurrentFolder(const std::filesystem::path& folder) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { std::filesystem::current_path(old_); }
+
+  private:
+    std::filesystem::path old_ = std::filesystem::current_path();
+};
 
 TEST_F(PathsTest, ResolvesComponentsCaseInsensitively) {
     std::filesystem::create_directories(Host("drives/X/KOLA-TOOL"));
@@ -54,6 +68,103 @@ TEST_F(PathsTest, RelativeAndRootedPathsStayOnTheCurrentDrive) {
     }
     std::filesystem::current_path(old);
     EXPECT_FALSE(ResolvePath("\\TOOL"));  // outside every drive there is no current drive
+    EXPECT_FALSE(ResolvePath("file.txt"));
+}
+
+// Every path a hostile script or medium could write either lands beneath a drive's folder or is refused:
+// host paths, "..", UNC and device forms, drive-relative paths, links out of the drive, long paths.
+TEST_F(PathsTest, HostilePathsResolveInsideTheMachineOrAreRefused) {
+    TempDir outside;
+    WriteFile(outside / "secret.txt", "secret");
+    const auto link = [&](const char* name, const std::filesystem::path& target) {
+        std::filesystem::create_symlink(target, Host("drives/X") / name);
+    };
+    link("toRoot", "/");
+    link("toParent", "../..");
+    link("toOutside", outside.path());
+    link("dangling", outside / "new.txt");
+    link("toWindows", "Windows");
+    link("toDriveC", Host("drives/C"));
+    link("loop", "loop");
+    std::filesystem::create_directories(Host("drives/X/Windows/System32"));
+    ScopedCurrentFolder current(Host("drives/X/Windows/System32"));
+    std::string climbing = "X:", deep = "X:", deepHost = "drives/X";
+    for (int i = 0; i < 3000; ++i) {
+        climbing += "\\..\\a";
+        deep += "\\a";
+        deepHost += "/a";
+    }
+    struct Case {
+        std::string windows;
+        std::string host;  // below the machine folder, when not refused
+        int code = 0;      // refused with this code
+    } cases[] = {
+        {"/etc/passwd", "drives/X/etc/passwd"},
+        {"\\etc\\passwd", "drives/X/etc/passwd"},
+        {"/", "drives/X"},
+        {"..\\..\\..\\..\\..\\etc", "drives/X/etc"},
+        {"C:..\\..\\x", "drives/C/x"},
+        {"X:..\\x", "drives/X/Windows/x"},
+        {"X:\\Windows\\..\\..\\..\\machine.ini", "drives/X/machine.ini"},
+        {climbing, "drives/X/a"},
+        {deep, deepHost},
+        {"X:\\toWindows\\System32", "drives/X/Windows/System32"},
+        {"X:\\TOWINDOWS", "drives/X/Windows"},
+        {"X:\\toDriveC\\a.txt", "drives/C/a.txt"},
+        {"//etc/passwd", "", ENOENT},
+        {"\\\\?\\C:\\x", "", ENOENT},
+        {"\\\\.\\C:", "", ENOENT},
+        {"\\\\server\\share\\x", "", ENOENT},
+        {"X:\\toRoot\\etc\\passwd", "", EACCES},
+        {"X:\\toParent\\machine.ini", "", EACCES},
+        {"X:\\toOutside\\secret.txt", "", EACCES},
+        {"X:\\toOutside", "", EACCES},
+        {"X:\\dangling", "", EACCES},
+        {"X:\\loop", "", ELOOP},
+    };
+    for (const Case& c : cases) {
+        Result<std::filesystem::path> resolved = ResolvePath(c.windows);
+        const std::string shown = c.windows.substr(0, 60);
+        if (!c.code) {
+            ASSERT_TRUE(resolved) << shown << ": " << resolved.error().message;
+            EXPECT_EQ(*resolved, Host(c.host)) << shown;
+        } else {
+            EXPECT_FALSE(resolved) << shown << " gave " << (resolved ? resolved->string() : "");
+            EXPECT_EQ(resolved.error().code, c.code) << shown;
+        }
+    }
+}
+
+TEST_F(PathsTest, NamesThePlatformRefusesAreRefused) {
+    for (const char* name :
+         {"a:b.txt",   "x*y.txt",  "x?y",  "a<b",     "a>b",      "a|b",           "a\"b",
+          "tab\there", "con",      "CON",  "prn.txt", "Aux.log",  "nul",           "NUL.TXT",
+          "com1",      "COM9.dat", "lpt1", "lpt9.x",  "con .txt", "stream.txt:ads"}) {
+        EXPECT_TRUE(InvalidName(name)) << name;
+        Result<std::filesystem::path> resolved = ResolvePath(std::string("X:\\sub\\") + name);
+        EXPECT_FALSE(resolved) << name;
+        EXPECT_EQ(resolved.error().code, EINVAL) << name;
+        EXPECT_EQ(resolved.error().message.rfind(
+                      "The filename, directory name, or volume label syntax is incorrect", 0),
+                  0u)
+            << resolved.error().message;
+    }
+    for (const char* name :
+         {"console.txt", "com10", "lpt0", "com", "nul_", "a.b.c", "name with blanks", "x.con"})
+        EXPECT_FALSE(InvalidName(name)) << name;
+}
+
+// A machine reached through a symbolic link: ".." from its current folder stops at the drive's root.
+TEST_F(PathsTest, MachineFolderThroughALinkKeepsDotDotInside) {
+    TempDir elsewhere;
+    const std::filesystem::path link = elsewhere / "mlink";
+    std::filesystem::create_symlink(dir_.path(), link);
+    ScopedMachine linked(link);
+    std::filesystem::create_directories(Host("drives/X/Temp"));
+    ScopedCurrentFolder current(link / "drives/X/Temp");
+    Result<std::filesystem::path> resolved = ResolvePath("..\\..\\..\\..\\outside.txt");
+    ASSERT_TRUE(resolved) << resolved.error().message;
+    EXPECT_EQ(*resolved, std::filesystem::canonical(Host("drives/X")) / "outside.txt");
 }
 
 TEST_F(PathsTest, MissingDriveFailsAsMissingPath) {
@@ -73,13 +184,23 @@ TEST(Wildcards, MatchAsTheWindowsSearchDoes) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.WIM", "base.wim", true},   {"*.wim", "base.wim.bak", false}, {"*.*", "README", true},
-        {"*.*", "a.b.c", true},        {"SERVICE.", "SERVICE", true},     {"SERVICE.", "service.flg", false},
-        {"*.", "noext", true},         {"*.", "has.ext", false},          {"?.txt", "a.txt", true},
-        {"?.txt", "ab.txt", false},    {"Mavrel_*.ini", "MAVREL_US.INI", true}, {"a*b*c", "aXbYc", true},
-        {"a*b*c", "aXbY", false},      {"*", "", true},
+        {"*.WIM", "base.wim", true},
+        {"*.wim", "base.wim.bak", false},
+        {"*.*", "README", true},
+        {"*.*", "a.b.c", true},
+        {"SERVICE.", "SERVICE", true},
+        {"SERVICE.", "service.flg", false},
+        {"*.", "noext", true},
+        {"*.", "has.ext", false},
+        {"?.txt", "a.txt", true},
+        {"?.txt", "ab.txt", false},
+        {"Mavrel_*.ini", "MAVREL_US.INI", true},
+        {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXbY", false},
+        {"*", "", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 }  // namespace

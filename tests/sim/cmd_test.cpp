@@ -157,5 +157,55 @@ TEST(CmdMachine, ReadsCommandsFromStandardInput) {
     EXPECT_EQ(result.exitCode, 3);
 }
 
+// COPY of a file onto itself, by any spelling, keeps the file and copies nothing.
+TEST(CmdMachine, CopyOntoItselfIsRefused) {
+    TestMachine machine("blank");
+    ASSERT_EQ(machine.Run("cmd.exe /c ECHO precious> C:\\f.txt").exitCode, 0);
+    for (const char* line : {"cmd.exe /c COPY C:\\f.txt C:\\", "cmd.exe /c COPY C:\\f.txt c:\\F.TXT",
+                             "cmd.exe /c COPY /Y C:\\f.txt C:\\f.txt"}) {
+        ToolResult result = machine.Run(line);
+        EXPECT_EQ(result.out, "        0 file(s) copied.\r\n") << line;
+        EXPECT_EQ(result.err, "The file cannot be copied onto itself.\r\n") << line;
+        EXPECT_EQ(result.exitCode, 1) << line;
+        EXPECT_EQ(ReadFile(machine.Drive('C') / "f.txt"), "precious\r\n") << line;
+    }
+}
+
+// A file with the read-only attribute is not written by redirection or COPY, even though the tools run as a
+// user the host would let write it.
+TEST(CmdMachine, ReadOnlyFileRefusesRedirectionAndCopy) {
+    TestMachine machine("blank");
+    WriteText(machine, "X:\\src.txt", "new\n");
+    WriteText(machine, "X:\\Sub\\RO.txt", "new\n");
+    WriteText(machine, "C:\\ro.txt", "kept\n");
+    std::filesystem::permissions(machine.Drive('C') / "ro.txt", std::filesystem::perms::owner_read);
+    for (const char* line : {"cmd.exe /c ECHO x> C:\\ro.txt", "cmd.exe /c ECHO x>> C:\\RO.TXT",
+                             "cmd.exe /c COPY /Y X:\\src.txt C:\\ro.txt", "cmd.exe /c COPY /Y X:\\Sub\\RO.txt C:\\"}) {
+        ToolResult result = machine.Run(line);
+        EXPECT_EQ(result.err, "Access is denied.\r\n") << line;
+        EXPECT_EQ(result.exitCode, 1) << line;
+        EXPECT_EQ(ReadFile(machine.Drive('C') / "ro.txt"), "kept\r\n") << line;
+    }
+}
+
+// Names the platform refuses are neither files nor folders; NUL as a redirection target is still the device.
+TEST(CmdMachine, RefusedNamesAreNotCreated) {
+    TestMachine machine("blank");
+    WriteText(machine, "X:\\src.txt", "src\n");
+    for (const char* line : {"cmd.exe /c ECHO x> C:\\a*b.txt", "cmd.exe /c ECHO x> C:\\x?y",
+                             "cmd.exe /c ECHO x> C:\\con", "cmd.exe /c ECHO x>> C:\\Sub\\LPT1.log",
+                             "cmd.exe /c ECHO x> C:\\stream.txt:ads", "cmd.exe /c ECHO x> \"C:\\a|b\"",
+                             "cmd.exe /c MD C:\\aux", "cmd.exe /c MD C:\\com1.dir\\deep",
+                             "cmd.exe /c COPY X:\\src.txt C:\\a:b.txt", "cmd.exe /c COPY X:\\src.txt C:\\nul.txt"}) {
+        ToolResult result = machine.Run(line);
+        EXPECT_EQ(result.err, "The filename, directory name, or volume label syntax is incorrect.\r\n") << line;
+        EXPECT_EQ(result.exitCode, 1) << line;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(machine.Drive('C')));
+    ToolResult nul = machine.Run("cmd.exe /c ECHO gone> NUL");
+    EXPECT_EQ(nul.out + nul.err, "");
+    EXPECT_EQ(nul.exitCode, 0);
+}
+
 }  // namespace
 }  // namespace orla::sim::test

@@ -134,5 +134,44 @@ TEST(XcopyContent, ExistingFileIsKeptWithoutYWhenTheAnswerIsNo) {
     EXPECT_EQ(ReadFile(machine.Drive('X') / "T" / "a.txt"), "old\r\n");
 }
 
+// XCOPY of a file onto itself, by any spelling and with /R on a read-only file, keeps the file.
+TEST(XcopyContent, CopyOntoItselfIsRefusedAndKeepsTheFile) {
+    TestMachine machine("blank");
+    ASSERT_EQ(machine.Run("cmd.exe /c ECHO precious> C:\\f.txt").exitCode, 0);
+    const struct {
+        const char* commandLine;
+        bool readOnly;
+    } cases[] = {
+        {"xcopy.exe C:\\f.txt C:\\ /Y", false},
+        {"xcopy.exe C:\\f.txt C:\\f.txt /Y", false},
+        {"xcopy.exe c:\\F.TXT C:\\ /Y /R", true},
+    };
+    for (const auto& c : cases) {
+        if (c.readOnly)
+            std::filesystem::permissions(machine.Drive('C') / "f.txt", std::filesystem::perms::owner_read);
+        ToolResult result = machine.Run(c.commandLine);
+        EXPECT_EQ(result.exitCode, 4) << c.commandLine;
+        EXPECT_NE(result.out.find("File cannot be copied onto itself\r\n0 File(s) copied\r\n"), std::string::npos)
+            << c.commandLine << "\n"
+            << result.out;
+        EXPECT_EQ(ReadFile(machine.Drive('C') / "f.txt"), "precious\r\n") << c.commandLine;
+    }
+}
+
+// A read-only destination is replaced only with /R.
+TEST(XcopyContent, ReadOnlyDestinationNeedsR) {
+    TestMachine machine("blank");
+    WriteText(machine, "X:\\S\\a.txt", "new\n");
+    WriteText(machine, "C:\\a.txt", "old\n");
+    std::filesystem::permissions(machine.Drive('C') / "a.txt", std::filesystem::perms::owner_read);
+    ToolResult refused = machine.Run("xcopy.exe X:\\S\\a.txt C:\\ /Y");
+    EXPECT_EQ(refused.exitCode, 5);
+    EXPECT_NE(refused.out.find("Access denied\r\n"), std::string::npos) << refused.out;
+    EXPECT_EQ(ReadFile(machine.Drive('C') / "a.txt"), "old\r\n");
+    ToolResult replaced = machine.Run("xcopy.exe X:\\S\\a.txt C:\\ /Y /R");
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.out;
+    EXPECT_EQ(ReadFile(machine.Drive('C') / "a.txt"), "new\r\n");
+}
+
 }  // namespace
 }  // namespace orla::sim::test
