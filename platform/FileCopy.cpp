@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::uint64_t kChunk = 16ull << 20;
 
+Error Failure(std::string_view what, std::string_view path, int code) {
+    return Error{std::string(what) + " " + std::string(path) + ": " + std::strerror(code), code};
+}
+
 // Moves bytes [offset, offset+length) from in to out at the same offset; false with errno on failure.
 bool CopyRange(int in, int out, std::uint64_t offset, std::uint64_t length) {
     static thread_local bool kernelCopyWorks = true;
@@ -88,30 +92,26 @@ Status CopyFileWithProgress(std::string_view from, std::string_view to, const Co
     Result<Location> target = LocatePath(to);
     if (!target) return target.error();
     Result<UniqueFd> in = OpenLocation(*source, O_RDONLY);
-    if (!in) return Error{"cannot open " + std::string(from) + ": " + in.error().message, in.error().code};
+    if (!in) return Failure("cannot open", from, in.error().code);
     struct stat st {};
     if (::fstat(in->get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Error{"not a file: " + std::string(from), EISDIR};
-    if (target->relative.empty())
-        return Error{"cannot create " + std::string(to) + ": a drive's root", EISDIR};
+    if (target->relative.empty()) return Failure("cannot create", to, EISDIR);
     Result<UniqueFd> folder = OpenFolder(target->Parent());
-    if (!folder)
-        return Error{"cannot create " + std::string(to) + ": " + folder.error().message, folder.error().code};
+    if (!folder) return Failure("cannot create", to, folder.error().code);
     const std::string name = target->Name();
     // Not emptied on opening: the destination may turn out to be the source or a read-only file.
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
     UniqueFd out(::openat(folder->get(), name.c_str(), flags, 0644));
-    if (out.get() < 0) return Error{"cannot create " + std::string(to) + ": " + std::strerror(errno), errno};
     struct stat existing {};
-    if (::fstat(out.get(), &existing) != 0)
-        return Error{"cannot create " + std::string(to) + ": " + std::strerror(errno), errno};
+    if (out.get() < 0 || ::fstat(out.get(), &existing) != 0) return Failure("cannot create", to, errno);
     if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
         return Error{"The file cannot be copied onto itself: " + std::string(from), EBUSY};
     if (Status writable = RefuseReadOnly(out.get(), to); !writable) return writable;
     Status copied =
         ::ftruncate(out.get(), 0) == 0
             ? CopyContent(in->get(), out.get(), static_cast<std::uint64_t>(st.st_size), from, progress)
-            : Error{"cannot write " + std::string(to) + ": " + std::strerror(errno), errno};
+            : Failure("cannot write", to, errno);
     if (!copied) ::unlinkat(folder->get(), name.c_str(), 0);  // a half-written copy must not block the retry
     return copied;
 }

@@ -75,27 +75,30 @@ Result<InFolder> OpenHoldingFolder(std::string_view path, LastLink last) {
 }
 
 // Removes a folder and everything in it through opened folders; a link inside is removed, not followed.
-bool RemoveTreeAt(int parent, const char* name) {
+// Returns 0, or the system code of the first failure (what could be removed is gone).
+int RemoveTreeAt(int parent, const char* name) {
     UniqueFd folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.get() < 0) return false;
+    if (folder.get() < 0) return errno;
     DIR* dir = ::fdopendir(folder.get());
-    if (!dir) return false;
+    if (!dir) return errno;
     folder.Release();
-    bool removed = true;
+    int failure = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entryName = entry->d_name;
         if (entryName == "." || entryName == "..") continue;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            removed = false;
-        } else if (S_ISDIR(st.st_mode)) {
-            removed = RemoveTreeAt(::dirfd(dir), entry->d_name) && removed;
-        } else if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0) {
-            removed = false;
-        }
+        int code = 0;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            code = errno;
+        else if (S_ISDIR(st.st_mode))
+            code = RemoveTreeAt(::dirfd(dir), entry->d_name);
+        else if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0)
+            code = errno;
+        if (!failure) failure = code;
     }
     ::closedir(dir);
-    return removed && ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
+    if (!failure && ::unlinkat(parent, name, AT_REMOVEDIR) != 0) failure = errno;
+    return failure;
 }
 
 }  // namespace
@@ -198,8 +201,8 @@ Status RemoveFolderTree(std::string_view path) {
         return Ok();
     }
     if (!S_ISDIR(st.st_mode)) return SystemError("cannot remove folder", path, ENOTDIR);
-    if (!RemoveTreeAt(place->folder.get(), place->name.c_str()))
-        return SystemError("cannot remove folder", path, errno ? errno : EIO);
+    if (const int failure = RemoveTreeAt(place->folder.get(), place->name.c_str()))
+        return SystemError("cannot remove folder", path, failure);
     return Ok();
 }
 
@@ -208,20 +211,24 @@ Status MoveFileReplace(std::string_view from, std::string_view to) {
     if (!source) return source.error();
     Result<InFolder> target = OpenHoldingFolder(to, LastLink::Keep);
     if (!target) return target.error();
+    // A link in the way is replaced as a link; a file keeps its read-only protection.
     UniqueFd existing(::openat(target->folder.get(), target->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (existing.get() >= 0) {
+    struct stat st {};
+    if (existing.get() >= 0 && ::fstat(existing.get(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         if (Status writable = RefuseReadOnly(existing.get(), to); !writable) return writable;
     }
-    if (::renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str()) ==
-        0)
-        return Ok();
+    const int renamed =
+        ::renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str());
+    if (renamed == 0) return Ok();
     if (errno != EXDEV) return SystemError("cannot move", from, errno);
     // Another drive is another host folder that may sit on another file system: copy, then delete.
     if (Status copied = CopyFileWithProgress(from, to, nullptr, false); !copied) return copied;
-    if (::unlinkat(source->folder.get(), source->name.c_str(), 0) != 0)
+    if (::unlinkat(source->folder.get(), source->name.c_str(), 0) != 0) {
+        const int code = errno;
         return Error{"cannot move " + std::string(from) + ": it was copied to " + std::string(to) +
-                         " but cannot be removed (" + std::strerror(errno) + "); both copies are kept",
-                     errno};
+                         " but cannot be removed (" + std::strerror(code) + "); both copies are kept",
+                     code};
+    }
     return Ok();
 }
 

@@ -41,8 +41,12 @@ std::vector<DriveRoot> DriveRoots(const MachineState& machine) {
     if (machine.kind == MachineKind::Host) return {{0, fs::path("/")}};
     std::vector<DriveRoot> roots;
     std::error_code ec;
-    for (const auto& [letter, drive] : machine.drives)
-        roots.push_back({letter, fs::weakly_canonical(fs::absolute(drive.hostPath, ec), ec)});
+    for (const auto& [letter, drive] : machine.drives) {
+        fs::path folder = fs::weakly_canonical(fs::absolute(drive.hostPath, ec), ec);
+        if (!folder.has_filename() && folder.has_relative_path())
+            folder = folder.parent_path();  // "drives/X/"
+        roots.push_back({letter, std::move(folder)});
+    }
     return roots;
 }
 
