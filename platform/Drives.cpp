@@ -30,7 +30,8 @@ std::uint64_t BytesStored(const fs::path& folder) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec)) total += it->file_size(ec);
+        // A link stores nothing itself: what it leads to is counted where it lies, or is not the machine's.
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) total += it->file_size(ec);
     }
     return total;
 }

@@ -290,6 +290,18 @@ TEST_F(FilesTest, NamesThePlatformRefusesAreNotCreated) {
     EXPECT_EQ(Tree(Host("drives/C")), before);
 }
 
+// Free space counts the bytes stored in the drive's folder, not those a link there leads to.
+TEST_F(FilesTest, FreeSpaceCountsNoLinkedFile) {
+    TempDir outside;
+    WriteFile(outside / "big.bin", std::string(300000, 'x'));
+    WriteFile(Host("drives/C/used.bin"), std::string(1000, 'x'));
+    std::filesystem::create_symlink(outside / "big.bin", Host("drives/C/big.bin"));
+    std::filesystem::create_symlink(Host("drives/C/used.bin"), Host("drives/C/again.bin"));
+    auto space = GetDiskFreeSpace("C:\\");
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->freeBytes, (1u << 20) - 1000);
+}
+
 // A move to another file system copies and then removes the source; when the source cannot be removed, the
 // move fails and both copies stay.
 TEST_F(FilesTest, MoveAcrossFileSystemsFailsWhenTheSourceStays) {
