@@ -18,15 +18,15 @@ step "A media-creator machine: system C:, recovery partitions, an empty USB stic
 "$bin/orla-machine" show "$work/creator"
 
 step "Sekto32 writes the serial and product numbers into disk 0's information area and reports it"
-mkdir -p "$work/sekto"
 (
-    cd "$work/sekto"
+    # Its files go to the current folder, which must be on a drive of the machine: X:\Temp here.
+    cd "$work/restore/drives/X/Temp"
     export ORLA_MACHINE="$work/restore"
     "$bin/Sekto32" /sn:CNU1234567 /hdd:0
     "$bin/Sekto32" /pr:AB123UT#ABA /hdd:0
     "$bin/Sekto32" /p /hdd:0
     "$bin/Sekto32" /xml /hdd:0 >/dev/null
-    echo "-- uia.xml written in the current folder:"
+    echo "-- uia.xml written in the current folder (X:\\Temp):"
     head -n 5 uia.xml
 )
 
