@@ -192,7 +192,8 @@ void CmdInterpreter::ExecuteRedirected(std::string_view command) {
         // NUL is the device that swallows everything.
         const bool nul = EqualsNoCase(redirection.target, "NUL") || EqualsNoCase(redirection.target, "NUL:");
         auto file = nul ? OpenNullDevice()
-                        : OpenFile(redirection.target, redirection.append ? OpenMode::Append : OpenMode::Write, false);
+                        : OpenFile(redirection.target,
+                                   redirection.append ? OpenMode::Append : OpenMode::Write, false);
         if (!file) return Fail(stderr, SystemMessage(file.error()), 1);
         slot = file->get();
         files.push_back(std::move(*file));

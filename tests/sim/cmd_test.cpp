@@ -179,8 +179,9 @@ TEST(CmdMachine, ReadOnlyFileRefusesRedirectionAndCopy) {
     WriteText(machine, "X:\\Sub\\RO.txt", "new\n");
     WriteText(machine, "C:\\ro.txt", "kept\n");
     std::filesystem::permissions(machine.Drive('C') / "ro.txt", std::filesystem::perms::owner_read);
-    for (const char* line : {"cmd.exe /c ECHO x> C:\\ro.txt", "cmd.exe /c ECHO x>> C:\\RO.TXT",
-                             "cmd.exe /c COPY /Y X:\\src.txt C:\\ro.txt", "cmd.exe /c COPY /Y X:\\Sub\\RO.txt C:\\"}) {
+    for (const char* line :
+         {"cmd.exe /c ECHO x> C:\\ro.txt", "cmd.exe /c ECHO x>> C:\\RO.TXT",
+          "cmd.exe /c COPY /Y X:\\src.txt C:\\ro.txt", "cmd.exe /c COPY /Y X:\\Sub\\RO.txt C:\\"}) {
         ToolResult result = machine.Run(line);
         EXPECT_EQ(result.err, "Access is denied.\r\n") << line;
         EXPECT_EQ(result.exitCode, 1) << line;
@@ -192,13 +193,14 @@ TEST(CmdMachine, ReadOnlyFileRefusesRedirectionAndCopy) {
 TEST(CmdMachine, RefusedNamesAreNotCreated) {
     TestMachine machine("blank");
     WriteText(machine, "X:\\src.txt", "src\n");
-    for (const char* line : {"cmd.exe /c ECHO x> C:\\a*b.txt", "cmd.exe /c ECHO x> C:\\x?y",
-                             "cmd.exe /c ECHO x> C:\\con", "cmd.exe /c ECHO x>> C:\\Sub\\LPT1.log",
-                             "cmd.exe /c ECHO x> C:\\stream.txt:ads", "cmd.exe /c ECHO x> \"C:\\a|b\"",
-                             "cmd.exe /c MD C:\\aux", "cmd.exe /c MD C:\\com1.dir\\deep",
-                             "cmd.exe /c COPY X:\\src.txt C:\\a:b.txt", "cmd.exe /c COPY X:\\src.txt C:\\nul.txt"}) {
+    for (const char* line :
+         {"cmd.exe /c ECHO x> C:\\a*b.txt", "cmd.exe /c ECHO x> C:\\x?y", "cmd.exe /c ECHO x> C:\\con",
+          "cmd.exe /c ECHO x>> C:\\Sub\\LPT1.log", "cmd.exe /c ECHO x> C:\\stream.txt:ads",
+          "cmd.exe /c ECHO x> \"C:\\a|b\"", "cmd.exe /c MD C:\\aux", "cmd.exe /c MD C:\\com1.dir\\deep",
+          "cmd.exe /c COPY X:\\src.txt C:\\a:b.txt", "cmd.exe /c COPY X:\\src.txt C:\\nul.txt"}) {
         ToolResult result = machine.Run(line);
-        EXPECT_EQ(result.err, "The filename, directory name, or volume label syntax is incorrect.\r\n") << line;
+        EXPECT_EQ(result.err, "The filename, directory name, or volume label syntax is incorrect.\r\n")
+            << line;
         EXPECT_EQ(result.exitCode, 1) << line;
     }
     EXPECT_TRUE(std::filesystem::is_empty(machine.Drive('C')));

@@ -25,16 +25,20 @@ std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
 }
 
 // "/x" is the root of the current drive (X: for orla-machine run), as on the platform: a host path in a
-// command line reaches no host file.
+// command line reaches no host file and starts no host program.
 TEST(HostilePaths, HostPathsNameTheCurrentDrive) {
     TestMachine machine("blank");
     TempDir outside;
     WriteFile(outside / "del-me.txt", "host");
     const std::string host = outside.path().string();
+    // A host program that would leave a mark beside itself if it were started.
+    WriteFile(outside / "tool.exe", "#!/bin/sh\ntouch \"" + host + "/ran\"\n");
+    std::filesystem::permissions(outside / "tool.exe", std::filesystem::perms::owner_all);
     const auto before = Tree(outside.path());
     for (const std::string& line :
-         {"cmd.exe /c DEL \"" + host + "/del-me.txt\"", "cmd.exe /c DEL /Q " + host + "/*",
-          "cmd.exe /c ECHO x> " + host + "/e.txt", "cmd.exe /c COPY " + host + "/del-me.txt X:\\Temp\\",
+         {"cmd.exe /c " + host + "/tool.exe", "cmd.exe /c DEL \"" + host + "/del-me.txt\"",
+          "cmd.exe /c DEL /Q " + host + "/*", "cmd.exe /c ECHO x> " + host + "/e.txt",
+          "cmd.exe /c COPY " + host + "/del-me.txt X:\\Temp\\",
           "xcopy.exe " + host + "/del-me.txt X:\\Temp\\ /Y",
           "xcopy.exe X:\\Windows\\System32\\cmd.exe " + host + "/ /Y"}) {
         machine.Run(line);

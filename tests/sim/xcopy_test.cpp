@@ -151,7 +151,8 @@ TEST(XcopyContent, CopyOntoItselfIsRefusedAndKeepsTheFile) {
             std::filesystem::permissions(machine.Drive('C') / "f.txt", std::filesystem::perms::owner_read);
         ToolResult result = machine.Run(c.commandLine);
         EXPECT_EQ(result.exitCode, 4) << c.commandLine;
-        EXPECT_NE(result.out.find("File cannot be copied onto itself\r\n0 File(s) copied\r\n"), std::string::npos)
+        EXPECT_NE(result.out.find("File cannot be copied onto itself\r\n0 File(s) copied\r\n"),
+                  std::string::npos)
             << c.commandLine << "\n"
             << result.out;
         EXPECT_EQ(ReadFile(machine.Drive('C') / "f.txt"), "precious\r\n") << c.commandLine;
