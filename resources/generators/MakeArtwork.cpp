@@ -40,25 +40,32 @@ QPainterPath WindowOutline() {
 
 void DrawPanel(QPainter& painter, const Look& look, bool rightToLeft) {
     const QRect panel(rightToLeft ? kWidth - kPanelWidth : 0, 0, kPanelWidth, kHeight);
+    painter.setClipRect(panel);
     QLinearGradient fill(panel.topLeft(), panel.bottomLeft());
     fill.setColorAt(0, look.panelTop);
     fill.setColorAt(1, look.panelBottom);
     painter.fillRect(panel, fill);
 
-    // Two soft waves across the lower panel, in the accent colour.
-    const qreal x0 = panel.left();
-    const qreal x1 = panel.right() + 1;
-    for (int wave = 0; wave < 2; ++wave) {
-        const qreal y = 330 + wave * 46;
+    // Three soft lines sweep across the lower panel in the accent colour.
+    // Across the panel from the window's outer edge, so that the right-to-left panel is the mirror image.
+    const auto across = [&](qreal fraction) {
+        return rightToLeft ? panel.right() + 1 - fraction * kPanelWidth
+                           : panel.left() + fraction * kPanelWidth;
+    };
+    const struct {
+        qreal y;
+        qreal width;
+        int alpha;
+    } waves[] = {{340, 6, 60}, {362, 2.5, 150}, {384, 1.5, 110}};
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& wave : waves) {
         QPainterPath path;
-        path.moveTo(x0, y);
-        path.cubicTo(x0 + kPanelWidth * 0.35, y - 40, x0 + kPanelWidth * 0.65, y + 40, x1, y - 6);
-        path.lineTo(x1, kHeight);
-        path.lineTo(x0, kHeight);
-        path.closeSubpath();
+        path.moveTo(across(-0.03), wave.y);
+        path.cubicTo(across(0.35), wave.y - 36, across(0.65), wave.y + 36, across(1.03), wave.y - 8);
         QColor colour = look.accent;
-        colour.setAlpha(wave == 0 ? 55 : 90);
-        painter.fillPath(path, colour);
+        colour.setAlpha(wave.alpha);
+        painter.setPen(QPen(colour, wave.width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(path);
     }
 
     // The product name reads left to right in both directions; only its place follows the panel.
@@ -74,6 +81,7 @@ void DrawPanel(QPainter& painter, const Look& look, bool rightToLeft) {
     painter.setFont(subtitle);
     painter.setPen(look.accent.lighter(130));
     painter.drawText(QRect(panel.left(), 88, kPanelWidth, 20), Qt::AlignCenter, "RECOVERY");
+    painter.setClipping(false);
 }
 
 void DrawWorkArea(QPainter& painter, const Look& look, bool rightToLeft) {
