@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "Console.h"
+#include "RecordFields.h"
 #include "UiaStore.h"
 
 namespace sekto {

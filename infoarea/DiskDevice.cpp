@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "Numbers.h"
 #include "UiaLayout.h"
 
 namespace sekto {
@@ -34,6 +35,15 @@ bool HasActivePartition(const Sector& mbr) {
 std::string DeviceName(int number) {
     if (number >= 128) number -= 128;
     return "\\\\.\\PHYSICALDRIVE" + std::to_string(number);
+}
+
+bool SelectDrive(DriveSelection& selection, std::string_view text) {
+    const std::optional<int> number = DriveNumber(text);
+    if (!number) return false;
+    selection.number = *number;
+    selection.chosen = true;
+    std::printf("Setting drive to %d\n", selection.number);
+    return true;
 }
 
 DiskDevice::DiskDevice(std::unique_ptr<orla::RawDisk> disk, const orla::DiskGeometry& geometry)

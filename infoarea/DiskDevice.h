@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/RawDisk.h"
 
@@ -18,6 +19,12 @@ struct DriveSelection {
 
 // "\\.\PHYSICALDRIVEn"; BIOS numbers from 128 on mean drives 0, 1, ...
 std::string DeviceName(int number);
+
+// /hdd: with the text after its colon: chooses that drive explicitly and says "Setting drive to %d". False,
+// with nothing chosen or printed, when the text names no drive; the caller ends the run with the fatal
+// error kInvalidDrive followed by the text.
+bool SelectDrive(DriveSelection& selection, std::string_view text);
+inline constexpr std::string_view kInvalidDrive = "Invalid drive number ";
 
 class DiskDevice {
   public:

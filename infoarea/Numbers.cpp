@@ -1,6 +1,7 @@
 #include "Numbers.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +21,31 @@ int HexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// An optionally signed decimal number as written: its digits taken modulo 2^64, and whether they were more.
+struct SignedDigits {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    std::size_t digits = 0;
+    bool overflow = false;
+};
+
+SignedDigits ScanNumber(std::string_view text) {
+    SignedDigits number;
+    text = SkipBlanks(text);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        number.negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    for (char c : text) {
+        if (!IsDigit(c)) break;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (number.magnitude > (UINT64_MAX - digit) / 10) number.overflow = true;
+        number.magnitude = number.magnitude * 10 + digit;
+        ++number.digits;
+    }
+    return number;
 }
 
 }  // namespace
@@ -47,18 +73,15 @@ std::uint32_t Digits(std::string_view text) {
 }
 
 std::int64_t Number(std::string_view text) {
-    text = SkipBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) break;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return static_cast<std::int64_t>(negative ? 0 - value : value);
+    const SignedDigits number = ScanNumber(text);
+    return static_cast<std::int64_t>(number.negative ? 0 - number.magnitude : number.magnitude);
+}
+
+std::optional<int> DriveNumber(std::string_view text) {
+    const SignedDigits number = ScanNumber(text);
+    if (number.digits == 0 || number.overflow || number.magnitude > INT_MAX) return std::nullopt;
+    if (number.negative && number.magnitude != 0) return std::nullopt;
+    return static_cast<int>(number.magnitude);
 }
 
 std::optional<std::uint32_t> Hex(std::string_view text, std::size_t maxDigits) {

@@ -19,6 +19,10 @@ std::uint32_t Digits(std::string_view text);
 // An optionally signed decimal number at the start of text (leading blanks skipped; none: 0).
 std::int64_t Number(std::string_view text);
 
+// A drive number read as Number reads it; no value when there are no digits, the number is negative or
+// it does not fit an int, since such a text names no drive (wrapping it would name another one).
+std::optional<int> DriveNumber(std::string_view text);
+
 // A hexadecimal number at the start of text (leading blanks and a "0x" skipped), of at most maxDigits
 // digits, modulo 2^32; no value when no hexadecimal digit is there.
 std::optional<std::uint32_t> Hex(std::string_view text, std::size_t maxDigits = SIZE_MAX);

@@ -35,6 +35,8 @@ void Zero(Bytes record, std::size_t offset, std::size_t count) {
     std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(offset), count, std::uint8_t{0});
 }
 
+void ClearUia(UiaRecord& uia) { uia.fill(0); }
+
 std::string ReadText(ConstBytes record, std::size_t offset, std::size_t maxChars) {
     const std::size_t room = std::min(record.size() - offset, maxChars);
     const auto* start = reinterpret_cast<const char*>(record.data() + offset);

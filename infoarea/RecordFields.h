@@ -21,6 +21,7 @@ void Set16(Bytes record, std::size_t offset, std::uint16_t value);
 void Set32(Bytes record, std::size_t offset, std::uint32_t value);
 void SetFloat(Bytes record, std::size_t offset, float value);
 void Zero(Bytes record, std::size_t offset, std::size_t count);
+void ClearUia(UiaRecord& uia);
 
 // The text from offset up to its first zero byte, cut to maxChars, and never past the end of the record
 // (a record without any zero byte must not be read beyond).

@@ -37,9 +37,11 @@ int RunSekto(const std::vector<std::string>& args) {
         quiet = IsQuiet(second);
         if (!quiet) PrintBanner();
         if (StartsWithNoCase(second, "/hdd:")) {
-            drive.number = static_cast<int>(Number(After(second, 5)));
-            drive.chosen = true;
-            std::printf("Setting drive to %d\n", drive.number);
+            const std::string_view number = After(second, 5);
+            if (!SelectDrive(drive, number)) {
+                PrintFatal(std::string(kInvalidDrive) + std::string(number));
+                return 1;
+            }
             PrintBanner();
         } else if (StartsWithNoCase(first, "/read:") && StartsWithNoCase(second, "/write:")) {
             // A copy run is complete in itself: the UIA is neither loaded nor saved.

@@ -73,9 +73,8 @@ Ending BasicInfo(Run& run, const Call& call) {
 }
 
 Ending ChooseDrive(Run& run, const Call& call) {
-    run.drive.number = static_cast<int>(Number(call.value));
-    run.drive.chosen = true;
-    std::printf("Setting drive to %d\n", run.drive.number);
+    if (!SelectDrive(run.drive, call.value))
+        return Fatal(run, std::string(kInvalidDrive) + std::string(call.value));
     return Ending::Save;
 }
 

@@ -31,6 +31,4 @@ int WriteUia53(DiskDevice& disk, Uia53Record& uia53) {
     return disk.WriteSectors(kUia53Sector, uia53.data(), 1);
 }
 
-void ClearUia(UiaRecord& uia) { uia.fill(0); }
-
 }  // namespace sekto

@@ -19,6 +19,4 @@ Uia53Record ReadUia53(DiskDevice& disk);
 // Stamps the signature into the record, then writes sector 53. 0 or the error code.
 int WriteUia53(DiskDevice& disk, Uia53Record& uia53);
 
-void ClearUia(UiaRecord& uia);
-
 }  // namespace sekto

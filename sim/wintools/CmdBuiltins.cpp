@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "sim/wintools/BatchText.h"
 #include "sim/wintools/CmdInterpreter.h"
 #include "sim/wintools/Console.h"
 #include "sim/wintools/PathText.h"
@@ -313,7 +314,34 @@ void CmdInterpreter::Exit(std::string_view args, Streams&) {
 }
 
 void CmdInterpreter::Call(std::string_view args, Streams& streams) {
-    if (!TrimLeft(args).empty()) Dispatch(args, streams, true);
+    // CALL CALL x is CALL x; the words are taken here, so that a line of them does not nest.
+    for (CommandName head = SplitCommandName(args, BuiltinNames()); head.name == "CALL";
+         head = SplitCommandName(args, BuiltinNames()))
+        args = head.args;
+    const std::string_view target = TrimLeft(args);
+    if (target.empty()) return;
+    if (target.front() == ':') return CallLabel(target, streams);
+    Dispatch(args, streams, true);
+}
+
+void CmdInterpreter::CallLabel(std::string_view text, Streams& streams) {
+    if (batches_.empty())
+        return Fail(streams.err, "Invalid attempt to call batch label outside of batch script.", 1);
+    const Batch& current = *batches_.back();
+    const auto [token, params] = FirstToken(text);
+    const std::string_view label = token.substr(1);
+    const std::optional<size_t> start = FindLabel(*current.text, current.next, label);
+    if (!start)
+        return Fail(streams.err, "The system cannot find the batch label specified - " + std::string(label),
+                    1);
+    // The label runs as a batch file of its own over the same text: %0 is the label, %1... its arguments,
+    // and it returns at GOTO :EOF, EXIT /B or the end of the file.
+    Batch called;
+    called.path = current.path;
+    called.text = current.text;
+    called.next = *start;
+    called.arguments = MakeBatchArguments(token, params, current.arguments.file);
+    RunNested(std::move(called));
 }
 
 void CmdInterpreter::Goto(std::string_view args, Streams& streams) {
@@ -325,16 +353,9 @@ void CmdInterpreter::Goto(std::string_view args, Streams& streams) {
         batch.ended = true;
         return;
     }
-    // The search runs from the current line to the end, then from the top.
-    const size_t count = batch.lines.size();
-    for (size_t step = 0; step < count; ++step) {
-        const size_t index = (batch.next + step) % count;
-        std::string_view line = TrimLeft(batch.lines[index]);
-        if (line.empty() || line.front() != ':') continue;
-        if (EqualsNoCase(FirstToken(line.substr(1)).first, label)) {
-            batch.next = index + 1;
-            return;
-        }
+    if (const std::optional<size_t> start = FindLabel(*batch.text, batch.next, label)) {
+        batch.next = *start;
+        return;
     }
     WriteLine(streams.err, "The system cannot find the batch label specified - " + std::string(label));
     batch.ended = true;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/Environment.h"
@@ -10,6 +11,8 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "sim/wintools/BatchFile.h"
+#include "sim/wintools/BatchText.h"
 #include "sim/wintools/Console.h"
 #include "sim/wintools/PathText.h"
 #include "sim/wintools/SystemMessage.h"
@@ -20,6 +23,39 @@ namespace orla::sim {
 namespace {
 
 const char kSyntaxError[] = "The syntax of the command is incorrect.";
+
+// Command chains run inside each other: every batch file or label called, and every IF body that does not
+// run in its own line's chain, is one level and takes a few frames of the host stack. Every way the
+// interpreter can nest passes through a chain, so this one limit keeps the stack far below its end, in
+// sanitizer builds too.
+constexpr size_t kDeepestNesting = 256;
+
+// Counts one level of nesting for as long as it lives.
+class NestingLevel {
+  public:
+    explicit NestingLevel(size_t& depth) : depth_(depth) { ++depth_; }
+    ~NestingLevel() { --depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+  private:
+    size_t& depth_;
+};
+
+// One line of standard input without its line end. At most two characters more than the longest line are
+// kept (a CR and one more), so a longer line is known as such without being held whole. False at the end
+// of the input.
+bool ReadInputLine(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (int c; (c = std::cin.get()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < kLongestLine + 2) line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
 
 std::string UpperExtension(std::string_view path) {
     const size_t dot = path.rfind('.');
@@ -111,46 +147,71 @@ void CmdInterpreter::Fail(std::FILE* stream, std::string_view message, int error
 bool CmdInterpreter::Stopped() const { return exitCode_ || (!batches_.empty() && batches_.back()->ended); }
 
 int CmdInterpreter::RunCommandLine(std::string_view line) {
-    ExecuteChain(ExpandPercent(
-        line, [this](std::string_view name) { return Lookup(name); }, nullptr));
+    if (std::optional<std::string> expanded = ExpandLine(line, nullptr)) ExecuteChain(*expanded);
     return exitCode_.value_or(errorLevel_);
 }
 
 int CmdInterpreter::RunStandardInput() {
     std::string line;
-    while (!exitCode_ && std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ExecuteChain(ExpandPercent(
-            line, [this](std::string_view name) { return Lookup(name); }, nullptr));
+    while (!exitCode_ && ReadInputLine(line)) {
+        if (std::optional<std::string> expanded = ExpandLine(line, nullptr)) ExecuteChain(*expanded);
     }
     return exitCode_.value_or(errorLevel_);
 }
 
+std::optional<std::string> CmdInterpreter::ExpandLine(std::string_view raw, const BatchArguments* batch) {
+    std::string line;
+    if (raw.size() <= kLongestLine)
+        line = ExpandPercent(
+            raw, [this](std::string_view name) { return Lookup(name); }, batch);
+    if (raw.size() > kLongestLine || line.size() > kLongestLine) {
+        Fail(stderr, "The input line is too long.", 1);
+        return std::nullopt;
+    }
+    return line;
+}
+
 void CmdInterpreter::ExecuteChain(std::string_view line) {
+    if (depth_ >= kDeepestNesting) return AbortBatchProcessing();
+    const NestingLevel level(depth_);
     bool run = true;
     for (;;) {
-        line = TrimLeft(line);
-        while (!line.empty() && line.front() == '@') line = TrimLeft(line.substr(1));
-        // IF and REM take the whole rest of the line, operators included.
-        CommandName head = SplitCommandName(line, BuiltinNames());
-        if (head.name == "IF" || head.name == "REM") {
-            if (run && head.name == "IF") ExecuteIf(head.args);
-            return;
-        }
-        ChainSplit split = SplitAtOperator(line);
-        if (split.op == ChainOperator::Pipe)
+        const ChainSplit link = NextCommand(line, BuiltinNames());
+        if (link.op == ChainOperator::Pipe)
             return Fail(stderr, "The pipe operator | is not supported by this command interpreter.", 255);
-        if (run && !TrimLeft(split.first).empty()) ExecuteRedirected(split.first);
-        if (split.op == ChainOperator::None || Stopped()) return;
+        const CommandName head = SplitCommandName(link.first, BuiltinNames());
+        if (head.name == "IF" || head.name == "REM") {
+            // Both take the rest of the line. An IF body runs here, not a level deeper, however many IFs.
+            std::optional<std::string_view> body;
+            if (run && head.name == "IF") body = IfBody(head.args);
+            if (!body) return;
+            line = *body;
+            continue;
+        }
+        if (run && !TrimLeft(link.first).empty()) ExecuteRedirected(link.first);
+        if (link.op == ChainOperator::None || Stopped()) return;
         const bool succeeded = errorLevel_ == 0;
-        run = split.op == ChainOperator::Always || (split.op == ChainOperator::IfSuccess) == succeeded;
-        line = split.rest;
+        run = link.op == ChainOperator::Always || (link.op == ChainOperator::IfSuccess) == succeeded;
+        line = link.rest;
     }
 }
 
-void CmdInterpreter::ExecuteIf(std::string_view text) {
+void CmdInterpreter::AbortBatchProcessing() {
+    WriteLine(stderr, "******  B A T C H   R E C U R S I O N  exceeds STACK limits ******");
+    WriteLine(stderr, "Recursion Count=" + std::to_string(depth_) + ", Stack Usage=90 percent");
+    for (Batch* running : batches_) {
+        running->ended = true;
+        running->successor.reset();
+    }
+    errorLevel_ = 1;
+}
+
+std::optional<std::string_view> CmdInterpreter::IfBody(std::string_view text) {
     std::optional<IfCondition> condition = ParseIf(text);
-    if (!condition) return Fail(stderr, kSyntaxError, 1);
+    if (!condition) {
+        Fail(stderr, kSyntaxError, 1);
+        return std::nullopt;
+    }
     bool holds = false;
     switch (condition->kind) {
         case IfCondition::Kind::Compare:
@@ -169,7 +230,8 @@ void CmdInterpreter::ExecuteIf(std::string_view text) {
             holds = GetEnvironmentVariable(condition->left).has_value();
             break;
     }
-    if (holds != condition->negate) ExecuteChain(condition->body);
+    if (holds == condition->negate) return std::nullopt;
+    return condition->body;
 }
 
 void CmdInterpreter::ExecuteRedirected(std::string_view command) {
@@ -211,7 +273,7 @@ void CmdInterpreter::Dispatch(std::string_view command, Streams& streams, bool c
         }
     }
     if (name.name == "IF") {
-        ExecuteIf(name.args);
+        if (std::optional<std::string_view> body = IfBody(name.args)) ExecuteChain(*body);
         return;
     }
     if (name.name == "REM") return;
@@ -274,38 +336,53 @@ std::optional<int> CmdInterpreter::Launch(const std::string& program, std::strin
 
 void CmdInterpreter::RunBatch(const std::string& file, std::string_view invokedAs, std::string_view args,
                               bool called) {
-    Result<std::string> text = ReadWholeFile(file);
-    if (!text) return Fail(stderr, "The batch file cannot be found.", 1);
+    Result<std::string> text = ReadBatchFile(file);
+    if (!text) return Fail(stderr, text.error().message, 1);
     Batch batch;
-    size_t start = 0;
-    while (start <= text->size()) {
-        size_t end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
-        std::string line = text->substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        batch.lines.push_back(std::move(line));
-        start = end + 1;
+    batch.path = file;
+    // A batch file calling itself shares the text it already holds, so deep calls cost no copies.
+    auto same =
+        std::find_if(batches_.rbegin(), batches_.rend(), [&](const Batch* b) { return b->path == file; });
+    if (same != batches_.rend() && *(*same)->text == *text)
+        batch.text = (*same)->text;
+    else
+        batch.text = std::make_shared<const std::string>(std::move(*text));
+    batch.arguments = MakeBatchArguments(invokedAs, args, invokedAs);
+    if (!called && !batches_.empty()) {
+        // Control passes to the new batch file for good: once this line is left, it takes the running one's
+        // place, so batch files that start each other run at one depth however long the chain.
+        Batch& current = *batches_.back();
+        current.successor = std::make_unique<Batch>(std::move(batch));
+        current.ended = true;
+        return;
     }
-    batch.arguments.args.push_back(std::string(invokedAs));
-    for (std::string& arg : SplitBatchArguments(args)) batch.arguments.args.push_back(std::move(arg));
-    batch.arguments.all = std::string(TrimLeft(args));
-    // Without CALL, control passes to the new batch file: the calling one does not go on afterwards.
-    Batch* caller = batches_.empty() ? nullptr : batches_.back();
+    RunNested(std::move(batch));
+}
+
+void CmdInterpreter::RunNested(Batch batch) {
     batches_.push_back(&batch);
-    while (!exitCode_ && !batch.ended && batch.next < batch.lines.size()) {
-        const std::string& raw = batch.lines[batch.next++];
-        ExecuteBatchLine(batch, raw);
+    while (!exitCode_) {
+        if (batch.ended && batch.successor) {
+            Batch next = std::move(*batch.successor);
+            batch = std::move(next);
+        }
+        if (batch.ended || batch.next >= batch.text->size()) break;
+        const TextLine line = LineAt(*batch.text, batch.next);
+        batch.next = line.next;
+        ExecuteBatchLine(batch, line.text);
     }
     batches_.pop_back();
-    if (caller && !called) caller->ended = true;
 }
 
 void CmdInterpreter::ExecuteBatchLine(Batch& batch, std::string_view raw) {
     std::string_view trimmed = TrimLeft(raw);
     if (trimmed.empty() || trimmed.front() == ':') return;  // labels and :: comments
-    const std::string line = ExpandPercent(
-        raw, [this](std::string_view name) { return Lookup(name); }, &batch.arguments);
-    std::string_view text = TrimLeft(line);
+    const std::optional<std::string> line = ExpandLine(raw, &batch.arguments);
+    if (!line) {
+        batch.ended = true;  // the batch file stops at a line it cannot take
+        return;
+    }
+    std::string_view text = TrimLeft(*line);
     const bool silent = !text.empty() && text.front() == '@';
     if (TrimLeft(text).empty()) return;
     if (echo_ && !silent) {

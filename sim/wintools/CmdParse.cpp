@@ -43,8 +43,13 @@ std::optional<std::pair<std::string, size_t>> ExpandArgumentModifiers(std::strin
         ++end;
     if (end >= line.size() || !IsDigit(line[end])) return std::nullopt;
     const size_t index = static_cast<size_t>(line[end] - '0');
-    const std::string value = index < batch.args.size() ? Unquote(batch.args[index]) : std::string{};
     std::string_view modifiers = line.substr(at, end - at);
+    // Inside a called label %0 is the label, but its path pieces are those of the batch file.
+    std::string value;
+    if (index == 0 && !modifiers.empty())
+        value = Unquote(batch.file);
+    else if (index < batch.args.size())
+        value = Unquote(batch.args[index]);
     if (modifiers.empty()) return std::pair{value, end + 1};
     std::string out;
     for (char piece : {'d', 'p', 'n', 'x'}) {
@@ -105,6 +110,15 @@ std::vector<std::string> SplitBatchArguments(std::string_view text) {
     }
     if (inArg) args.push_back(current);
     return args;
+}
+
+BatchArguments MakeBatchArguments(std::string_view invokedAs, std::string_view text, std::string_view file) {
+    BatchArguments arguments;
+    arguments.args.push_back(std::string(invokedAs));
+    for (std::string& arg : SplitBatchArguments(text)) arguments.args.push_back(std::move(arg));
+    arguments.all = std::string(TrimLeft(text));
+    arguments.file = std::string(file);
+    return arguments;
 }
 
 std::string ExpandPercent(std::string_view line, const VariableLookup& lookup, const BatchArguments* batch) {
@@ -181,6 +195,14 @@ ChainSplit SplitAtOperator(std::string_view line) {
         }
     }
     return {line, ChainOperator::None, {}};
+}
+
+ChainSplit NextCommand(std::string_view line, const std::vector<std::string_view>& builtins) {
+    line = TrimLeft(line);
+    while (!line.empty() && line.front() == '@') line = TrimLeft(line.substr(1));
+    const std::string name = SplitCommandName(line, builtins).name;
+    if (name == "IF" || name == "REM") return {line, ChainOperator::None, {}};
+    return SplitAtOperator(line);
 }
 
 ParsedCommand ParseRedirections(std::string_view command) {

@@ -1,6 +1,7 @@
 // Line syntax of the command interpreter: percent expansion, command chains, redirections, IF conditions.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,15 +13,21 @@ namespace orla::sim {
 // Looks a variable up by name (case-insensitive); no value when it is not defined.
 using VariableLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
-// The arguments of a running batch file: args[0] is the file as invoked, all is the text after it.
+// The longest line the interpreter runs, as read and after expansion; a longer one is refused whole.
+constexpr std::size_t kLongestLine = 8191;
+
+// The arguments of a running batch file or called label: args[0] is the file or ":label" as invoked, all is
+// the text after it, file the batch file as invoked, which %0 with modifiers names inside a label too.
 struct BatchArguments {
     std::vector<std::string> args;
     std::string all;
+    std::string file;
 };
 
 // Splits the text after a batch file's name into its arguments: blanks, commas, semicolons and equal signs
 // separate them outside quotes; quotes stay part of an argument.
 std::vector<std::string> SplitBatchArguments(std::string_view text);
+BatchArguments MakeBatchArguments(std::string_view invokedAs, std::string_view text, std::string_view file);
 
 // Percent expansion of one line as the interpreter reads it. In a batch file (batch given) %0-%9, %*, %~n,
 // %~dpn (d p n x modifiers) and %% are expanded, an undefined %NAME% becomes empty and a lone % is dropped.
@@ -36,6 +43,9 @@ struct ChainSplit {
 };
 // Splits a line at its first &, &&, || or | that is outside quotes and not escaped with ^.
 ChainSplit SplitAtOperator(std::string_view line);
+// The next command of a chain, the blanks and '@'s before it left out. IF and REM take the whole rest of
+// the line, operators included, so their link has no operator. builtins are the names of the built-ins.
+ChainSplit NextCommand(std::string_view line, const std::vector<std::string_view>& builtins);
 
 struct Redirection {
     int fd = 1;            // 0 input, 1 output, 2 error

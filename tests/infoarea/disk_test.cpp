@@ -77,6 +77,51 @@ TEST_F(DiskTest, BiosNumbersChooseTheDriveExplicitly) {
     EXPECT_EQ(MaskBanners(missing.out), "<banner>\nSetting drive to 130\n<banner>\n" + kNoDisk);
 }
 
+// A disk number that does not fit is no disk at all: it never wraps around to another disk.
+TEST_F(DiskTest, DriveNumbersThatNameNoDriveAreRefused) {
+    AddNamedDisk(0, true);
+    AddNamedDisk(1, false);
+    const std::pair<const char*, const char*> chosen[] = {
+        {"0", "DISK0"},   {"1", "DISK1"},  {"128", "DISK0"},
+        {"129", "DISK1"}, {"1x", "DISK1"},  // the number ends at the first character that is no digit
+    };
+    for (const auto& [number, serial] : chosen)
+        EXPECT_EQ(SerialShown({"/sn", std::string("/hdd:") + number}), serial) << number;
+    ToolResult missing = Sekto({"/sn", "/hdd:127"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(MaskBanners(missing.out), "<banner>\nSetting drive to 127\n<banner>\n" + kNoDisk);
+
+    const UiaBytes disk0 = ReadUia(0), disk1 = ReadUia(1);
+    const char* const refused[] = {
+        "4294967295", "4294967296",  // 2^32, which a 32-bit reading makes drive 0
+        "4294967297", "2147483648", "18446744073709551616", "99999999999999999999", "-1", "-128", "abc", "",
+    };
+    for (const char* number : refused) {
+        SCOPED_TRACE(number);
+        ToolResult run = Sekto({"/sn", std::string("/hdd:") + number});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(MaskBanners(run.out),
+                  "<banner>\nUnhandled exception\n\t[Invalid drive number " + std::string(number) + "]\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadUia(0), disk0);
+        EXPECT_EQ(ReadUia(1), disk1);
+    }
+}
+
+// /hdd: as the command (the disk is already open): a number that names no drive is a fatal error too.
+TEST_F(DiskTest, DriveCommandRefusesANumberThatNamesNoDrive) {
+    AddNamedDisk(0, true);
+    const UiaBytes before = ReadUia();
+    for (const char* number : {"4294967296", "-1", "x"}) {
+        SCOPED_TRACE(number);
+        ToolResult run = Sekto({std::string("/hdd:") + number});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(MaskBanners(run.out),
+                  "<banner>\nUnhandled exception\n\t[Invalid drive number " + std::string(number) + "]\n");
+        EXPECT_EQ(ReadUia(), before);  // nothing saved
+    }
+}
+
 TEST_F(DiskTest, UnreadableMbrEndsDetection) {
     AddDisk(0, true, kCylinderBytes, false, {"bad_sectors=0"});
     ToolResult run = Sekto({"/k"});

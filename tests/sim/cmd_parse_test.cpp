@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "platform/IniFile.h"
+#include "sim/wintools/BatchText.h"
 #include "sim/wintools/CmdParse.h"
 
 namespace orla::sim {
@@ -26,6 +28,7 @@ TEST(CmdParse, ExpandPercent) {
     BatchArguments batch;
     batch.args = {"X:\\dir\\t.cmd", "one", "\"a b\""};
     batch.all = "one \"a b\"";
+    batch.file = batch.args[0];
     const ExpandCase cases[] = {
         {"%SystemDrive%\\x", false, "X:\\x"},
         {"%systemdrive%\\x", true, "X:\\x"},
@@ -70,6 +73,72 @@ TEST(CmdParse, SplitAtOperator) {
         EXPECT_EQ(split.op, c.op) << c.line;
         EXPECT_EQ(split.rest, c.rest) << c.line;
     }
+}
+
+TEST(CmdParse, NextCommand) {
+    const std::vector<std::string_view> builtins = {"ECHO", "IF", "REM"};
+    struct Case {
+        const char* line;
+        const char* first;
+        ChainOperator op;
+        const char* rest;
+    } cases[] = {
+        {" @ @ECHO a & b", "ECHO a ", ChainOperator::Always, " b"},
+        {"tool||x", "tool", ChainOperator::IfFailure, "x"},
+        // IF and REM take the rest of the line, operators included.
+        {"@IF 1==1 ECHO a & ECHO b", "IF 1==1 ECHO a & ECHO b", ChainOperator::None, ""},
+        {"rem a | b", "rem a | b", ChainOperator::None, ""},
+        {"IFX & b", "IFX ", ChainOperator::Always, " b"},
+        {"@", "", ChainOperator::None, ""},
+    };
+    for (const Case& c : cases) {
+        ChainSplit link = NextCommand(c.line, builtins);
+        EXPECT_EQ(link.first, c.first) << c.line;
+        EXPECT_EQ(link.op, c.op) << c.line;
+        EXPECT_EQ(link.rest, c.rest) << c.line;
+    }
+}
+
+// Inside a called label %0 is the label, while its path pieces stay those of the batch file.
+TEST(CmdParse, LabelArguments) {
+    const BatchArguments label = MakeBatchArguments(":sub", "  a,\"b c\"", "X:\\dir\\t.cmd");
+    EXPECT_EQ(label.args, (std::vector<std::string>{":sub", "a", "\"b c\""}));
+    EXPECT_EQ(label.all, "a,\"b c\"");
+    EXPECT_EQ(ExpandPercent("%0|%~0|%~nx0|%~dp0|%~2", FakeLookup, &label), ":sub|:sub|t.cmd|X:\\dir\\|b c");
+}
+
+TEST(BatchText, LinesFromAnOffset) {
+    const std::string_view text = "one\r\ntwo\n\r\nlast";
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < text.size();) {
+        const TextLine line = LineAt(text, at);
+        lines.push_back(line.text);
+        at = line.next;
+    }
+    EXPECT_EQ(lines, (std::vector<std::string_view>{"one", "two", "", "last"}));
+    EXPECT_EQ(LineAt(text, 5).next, 9u);
+    EXPECT_EQ(LineAt(text, text.size()).text, "");
+}
+
+TEST(BatchText, FindLabel) {
+    const std::string_view text = ":top\r\nECHO a\r\n  :Sub extra words\r\nECHO b\r\n:sub2\r\n:end";
+    const size_t afterSub = text.find("ECHO b");
+    struct Case {
+        size_t from;
+        const char* label;
+        std::optional<size_t> found;
+    } cases[] = {
+        {0, "sub", afterSub},         // case ignored, blanks before the colon and words after the label too
+        {afterSub, "SUB", afterSub},  // from below it the search wraps to the top
+        {0, "top", text.find("ECHO a")},
+        {0, "sub2", text.find(":end")},
+        {0, "end", text.size() + 1},  // the last line, without a line end
+        {0, "su", std::nullopt},
+        {0, "extra", std::nullopt},
+        {text.size() + 1, "top", text.find("ECHO a")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindLabel(text, c.from, c.label), c.found) << c.label << " from " << c.from;
 }
 
 TEST(CmdParse, ParseRedirections) {
