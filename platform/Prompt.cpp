@@ -1,21 +1,44 @@
 #include "Prompt.h"
 
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace orla {
 
 namespace {
 
-// Without a user interface the text still reaches a person, and the work goes on with the positive answer.
+// Without a user interface the text still reaches a person, and the work goes on with the positive answer,
+// within the bound of kUnattendedRepeats.
 class StandardErrorPrompt : public Prompt {
   public:
     PromptAnswer Show(const std::string& text, const std::string& caption, PromptButtons buttons) override {
         std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+        if (Repeated(text)) {
+            std::fprintf(stderr, "(the same question %d times in a row and nobody to answer it: Cancel)\n",
+                         kUnattendedRepeats + 1);
+            return PromptAnswer::Cancel;
+        }
         return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel ? PromptAnswer::Yes
                : buttons == PromptButtons::RetryCancel                                  ? PromptAnswer::Retry
                                                                                         : PromptAnswer::Ok;
     }
+
+  private:
+    // Counts the text; true when it has been answered kUnattendedRepeats times in a row already.
+    bool Repeated(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        repeats_ = text == lastText_ ? repeats_ + 1 : 0;
+        lastText_ = text;
+        if (repeats_ < kUnattendedRepeats) return false;
+        lastText_.reset();
+        repeats_ = 0;
+        return true;
+    }
+
+    std::mutex mutex_;  // threads may ask at the same time
+    std::optional<std::string> lastText_;
+    int repeats_ = 0;
 };
 
 std::mutex promptMutex;

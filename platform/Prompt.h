@@ -14,13 +14,20 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
 
 class Prompt {
-public:
+  public:
     virtual ~Prompt() = default;
     // Shows the text, blocks the caller until answered.
     virtual PromptAnswer Show(const std::string& text, const std::string& caption, PromptButtons buttons) = 0;
 };
 
-// The process-wide prompt. Without one set, texts go to standard error and Ok/Yes is answered.
+// Without a person to answer, a question asked again and again waits in vain for something only a person
+// can change (a disc, a file in the way). The unattended fallback answers the same text this many times
+// in a row as usual, then Cancel, so a loop that asks until it succeeds ends.
+constexpr int kUnattendedRepeats = 3;
+
+// The process-wide prompt. Without one set, texts go to standard error and Ok/Yes/Retry is answered, up to
+// kUnattendedRepeats times in a row for one text: the next time Cancel, whatever the buttons (the count
+// starts afresh after a Cancel and with another text).
 Prompt& CurrentPrompt();
 void SetPrompt(std::shared_ptr<Prompt> prompt);
 
@@ -29,7 +36,7 @@ void MessageBox(const std::string& text, const std::string& caption = {});
 
 // Records every text shown and answers from a queue (then with the default answer).
 class PromptRecorder : public Prompt {
-public:
+  public:
     explicit PromptRecorder(PromptAnswer defaultAnswer = PromptAnswer::Ok) : default_(defaultAnswer) {}
     PromptAnswer Show(const std::string& text, const std::string& caption, PromptButtons buttons) override;
     void QueueAnswer(PromptAnswer answer);
@@ -37,7 +44,7 @@ public:
     void OnShow(std::function<void(const std::string&)> hook);
     std::vector<std::string> Texts() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     PromptAnswer default_;
     std::vector<PromptAnswer> queued_;

@@ -12,6 +12,7 @@ OrlaCmdManager::OrlaCmdManager(orla::MessageTarget* owner, OrlaCmdManagerOptions
 }
 
 OrlaCmdManager::~OrlaCmdManager() {
+    DiscardQueuedCommands();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -20,7 +21,14 @@ void OrlaCmdManager::AddCommand(std::unique_ptr<OrlaCommand> command) {
     queue_.push_back(std::move(command));
 }
 
-void OrlaCmdManager::RunCommands() {
+void OrlaCmdManager::DiscardQueuedCommands() {
+    std::lock_guard lock(queueMutex_);
+    queue_.clear();
+}
+
+void OrlaCmdManager::RunCommands() { RunQueue(phaseId_); }
+
+void OrlaCmdManager::RunQueue(int phaseId) {
     OrlaCommandRunner runner(owner_, OrlaRunnerOptions{programFolder_, creator_});
     while (true) {
         std::unique_ptr<OrlaCommand> command;
@@ -37,15 +45,15 @@ void OrlaCmdManager::RunCommands() {
         runner.AddCommand(command->phaseId, command->commandText, command->parameterText);
         runner.Run();
         if (owner_)
-            owner_->Post(orla::Message{MSG_LOG_TEXT, 0, 0, "Vantor Phase " + std::to_string(phaseId_)});
+            owner_->Post(orla::Message{MSG_LOG_TEXT, 0, 0, "Vantor Phase " + std::to_string(phaseId)});
     }
 }
 
 void OrlaCmdManager::StartPhase() {
-    StartWorker([this] {
-        RunCommands();
+    StartWorker([this, phaseId = phaseId_] {
+        RunQueue(phaseId);
         const bool scriptFailed = creator_ && orla::PathExists(programFolder_ + "\\01error.flg");
-        PostPhaseDone(scriptFailed ? kScriptErrorPhase : phaseId_.load());
+        PostPhaseDone(scriptFailed ? kScriptErrorPhase : phaseId);
     });
 }
 
@@ -56,9 +64,9 @@ orla::Status OrlaCmdManager::ExecuteFile(std::string_view file, std::string_view
 }
 
 void OrlaCmdManager::StartShellPhase() {
-    StartWorker([this, script = shellScript_] {
+    StartWorker([this, script = shellScript_, phaseId = phaseId_] {
         ExecuteFile(script, "", true);
-        PostPhaseDone(phaseId_);
+        PostPhaseDone(phaseId);
     });
 }
 

@@ -1,7 +1,6 @@
 // Runs a phase's queued commands one after another, on the calling thread or on a worker thread.
 #pragma once
 
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,11 +28,13 @@ class OrlaCmdManager {
   public:
     // owner may be null: the commands run and nothing is posted.
     explicit OrlaCmdManager(orla::MessageTarget* owner, OrlaCmdManagerOptions options = {});
-    // Waits for a running worker, so that it never outlives the manager; queued commands are discarded.
+    // Drops the queued commands and waits for the one running, so that the worker never outlives the
+    // manager: closing a window mid-phase runs nothing more.
     ~OrlaCmdManager();
     OrlaCmdManager(const OrlaCmdManager&) = delete;
     OrlaCmdManager& operator=(const OrlaCmdManager&) = delete;
 
+    // A phase takes the phase id when it starts; setting another meanwhile names the next phase only.
     void SetPhaseId(int phaseId) { phaseId_ = phaseId; }
     int PhaseId() const { return phaseId_; }
 
@@ -46,6 +47,9 @@ class OrlaCmdManager {
     // RunCommands on a worker thread, then MSG_PHASE_DONE with the phase id. Returns at once.
     void StartPhase();
 
+    // Drops the commands not started yet; a running one finishes, and its phase ends as usual.
+    void DiscardQueuedCommands();
+
     // Hands the file to the shell and waits for the process it starts. Fails when nothing could be started.
     static orla::Status ExecuteFile(std::string_view file, std::string_view parameters, bool hidden);
 
@@ -57,13 +61,14 @@ class OrlaCmdManager {
     void StartShellPhase();
 
   private:
+    void RunQueue(int phaseId);
     void StartWorker(std::function<void()> work);
     void PostPhaseDone(int phaseId);
 
     orla::MessageTarget* owner_;
     bool creator_;
     std::string programFolder_;
-    std::atomic<int> phaseId_{0};
+    int phaseId_ = 0;  // the owner's thread only; workers get the value their phase started with
     std::mutex queueMutex_;
     std::deque<std::unique_ptr<OrlaCommand>> queue_;
     std::string shellScript_;

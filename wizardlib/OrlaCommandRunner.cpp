@@ -81,7 +81,15 @@ void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText,
 
     // Every byte is taken on its own, as the tool's single-byte code page has it (a NUL byte converts to
     // an empty text and adds nothing); a line ends at a line feed or a carriage return and is posted at once.
+    // A line longer than kMaxLineBytes is posted in pieces of that length, so a tool that never ends its
+    // line cannot make the pending text grow without bound.
     std::string pending;
+    const auto post = [&] {
+        pending.erase(pending.find_last_not_of(kWhiteSpace) + 1);
+        pending += "\r\n";
+        owner_->Post(orla::Message{MSG_LOG_TEXT, 0, phaseId, std::move(pending)});
+        pending.clear();
+    };
     char buffer[4096];
     while (true) {
         const ssize_t count = ::read(pipe->readFd, buffer, sizeof buffer);
@@ -91,12 +99,11 @@ void OrlaCommandRunner::RunEntry(int phaseId, const std::string& commandText,
         for (ssize_t i = 0; i < count; ++i) {
             const unsigned char byte = static_cast<unsigned char>(buffer[i]);
             if (byte == 0) continue;
-            pending += orla::Cp1252ByteToUtf8(byte);
-            if (byte != '\n' && byte != '\r') continue;
-            pending.erase(pending.find_last_not_of(kWhiteSpace) + 1);
-            pending += "\r\n";
-            owner_->Post(orla::Message{MSG_LOG_TEXT, 0, phaseId, std::move(pending)});
-            pending.clear();
+            const std::string character = orla::Cp1252ByteToUtf8(byte);
+            const bool lineEnd = byte == '\n' || byte == '\r';
+            if (!lineEnd && pending.size() + character.size() > kMaxLineBytes) post();
+            pending += character;
+            if (lineEnd) post();
         }
     }
     // A last line without its line break is dropped.

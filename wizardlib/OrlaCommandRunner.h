@@ -14,6 +14,9 @@ struct OrlaRunnerOptions {
 
 class OrlaCommandRunner {
   public:
+    // The longest output line posted whole (UTF-8 bytes, line end not counted); longer ones come in pieces.
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+
     // owner may be null: the commands still run and their output is read, but nothing is posted.
     OrlaCommandRunner(orla::MessageTarget* owner, OrlaRunnerOptions options);
 

@@ -2,6 +2,7 @@
 
 #include "DriveScan.h"
 #include "LangList.h"
+#include "MediaFile.h"
 #include "NumberFile.h"
 #include "OrlaPaths.h"
 #include "platform/Drives.h"
@@ -90,7 +91,7 @@ std::string OrlaDiscInfo::GetMediaRoot() {
 void OrlaDiscInfo::ReadLanguageList() {
     DiscCaches& caches = Caches();
     if (!caches.languages.empty()) return;
-    auto text = orla::ReadWholeFile(GetMediaRoot() + "\\PRELOAD\\Lang.List");
+    auto text = ReadMediaFile(GetMediaRoot() + "\\PRELOAD\\Lang.List", kMediaTextLimit);
     caches.languages = ParseLangList(text ? *text : std::string());
 }
 
@@ -127,7 +128,7 @@ int OrlaDiscInfo::GetNumberOfDiscs() {
     DiscCaches& caches = Caches();
     if (caches.numberOfDiscs != 0) return caches.numberOfDiscs;
     const std::string path = caches.mediaRoot + "\\PRELOAD\\SSRD.dat";
-    auto text = orla::ReadWholeFile(path);
+    auto text = ReadMediaFile(path, kMediaTextLimit);
     if (!text) return 0;
     caches.numberOfDiscs = ParseNumberOfDiscs(*text);
     if (caches.numberOfDiscs == 0) orla::MessageBox("NumberOfDiscs= is Not Found in File " + path);
@@ -136,7 +137,7 @@ int OrlaDiscInfo::GetNumberOfDiscs() {
 
 int OrlaDiscInfo::ReadNumberFile(const std::string& path) {
     constexpr int kDefaultNumber = 58000;
-    auto text = orla::ReadWholeFile(path);
+    auto text = ReadMediaFile(path, kMediaTextLimit);
     const int number = text ? ParseNumberFile(*text) : 0;
     return number == 0 ? kDefaultNumber : number;
 }

@@ -76,22 +76,33 @@ void OrlaFileCopier::Run() {
         return;
     }
 
-    for (size_t i = 0; i < sourceFiles_.size(); ++i) CopyOne(sourceFiles_[i], destinationFiles_[i]);
+    for (size_t i = 0; i < sourceFiles_.size(); ++i)
+        if (!CopyOne(sourceFiles_[i], destinationFiles_[i])) return;
     window_.Post({MSG_COPY_PROGRESS, kFullScale, kFullScale, {}});
     window_.Post({MSG_COPY_DONE, 0, 0, {}});
 }
 
-void OrlaFileCopier::CopyOne(const std::string& source, const std::string& destination) {
+bool OrlaFileCopier::CopyOne(const std::string& source, const std::string& destination) {
     const std::string folder = FolderOf(destination);
     if (!folder.empty())
         orla::CreateFolderTree(folder.substr(0, folder.size() - 1));  // failures show up below
     reported_ = 0;
     const auto progress = [this](std::uint64_t transferred, std::uint64_t) { OnProgress(transferred); };
-    while (!orla::CopyFileWithProgress(source, destination, progress, true)) {
-        orla::MessageBox("Copy File Fails\n\n From: " + source + "\n   To: " + destination +
-                         "\n\nPress OK to retry.");
+    while (true) {
+        const orla::Status copied = orla::CopyFileWithProgress(source, destination, progress, true);
+        if (copied) break;
+        const orla::PromptAnswer answer = orla::CurrentPrompt().Show(
+            "Copy File Fails\n\n From: " + source + "\n   To: " + destination + "\n\nPress OK to retry.", {},
+            orla::PromptButtons::Ok);
+        if (answer != orla::PromptAnswer::Cancel) continue;
+        const std::string failure = "Copy File Fails: " + source + " to " + destination + ": " +
+                                    copied.error().message + "; not retried, the copy job ends";
+        window_.Post({MSG_LOG_TEXT, 0, 0, failure});
+        window_.Post({MSG_COPY_FAILED, 0, 0, failure});
+        return false;
     }
     transferred_ += FileSize(source);
+    return true;
 }
 
 void OrlaFileCopier::OnProgress(std::uint64_t transferred) {

@@ -25,7 +25,9 @@ class OrlaFileCopier {
 
     // The job on the calling thread: MSG_COPY_NOSPACE when the destination volume is too small, otherwise
     // every file copied (asking to retry a failed one until it succeeds), then MSG_COPY_PROGRESS 10000,
-    // 10000 and MSG_COPY_DONE.
+    // 10000 and MSG_COPY_DONE. A retry question answered Cancel (the unattended prompt does so after a few
+    // automatic retries) ends the job instead: the failure goes to the log (MSG_LOG_TEXT) and MSG_COPY_FAILED
+    // carries the same text; nothing more is copied.
     void Run();
 
     const std::vector<std::string>& SourceFiles() const { return sourceFiles_; }
@@ -33,7 +35,8 @@ class OrlaFileCopier {
 
   private:
     void Enumerate(const std::string& pattern);
-    void CopyOne(const std::string& source, const std::string& destination);
+    // False when the copy failed and no retry was confirmed; the failure is posted.
+    bool CopyOne(const std::string& source, const std::string& destination);
     void OnProgress(std::uint64_t transferred);
     void PostProgress(double current, double previous);
 

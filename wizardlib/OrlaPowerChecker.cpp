@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr auto kPeriod = std::chrono::milliseconds(1000);
 constexpr int kDischarging = 1;
 constexpr int kStatusOnMains = 2;
 
 }  // namespace
 
-OrlaPowerChecker::OrlaPowerChecker(orla::MessageTarget& window, unsigned message)
-    : window_(window), message_(message) {}
+OrlaPowerChecker::OrlaPowerChecker(orla::MessageTarget& window, unsigned message,
+                                   std::chrono::milliseconds period)
+    : window_(window), message_(message), period_(period) {}
 
 OrlaPowerChecker::~OrlaPowerChecker() { Stop(); }
 
@@ -38,6 +38,7 @@ void OrlaPowerChecker::Stop() {
 }
 
 int OrlaPowerChecker::Poll() {
+    std::lock_guard lock(pollMutex_);
     if (std::optional<int> status = orla::GetBatteryStatus()) batteryStatus_ = status;
     const int state = batteryStatus_ == kDischarging     ? kOnBattery
                       : batteryStatus_ == kStatusOnMains ? kOnMains
@@ -52,6 +53,6 @@ void OrlaPowerChecker::Loop() {
         lock.unlock();
         Poll();
         lock.lock();
-        wake_.wait_for(lock, kPeriod, [this] { return stopping_; });
+        wake_.wait_for(lock, period_, [this] { return stopping_; });
     }
 }

@@ -1,6 +1,7 @@
 // Watches the power source: once a second posts MSG_POWER_STATE with mains, battery or undetermined.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -13,8 +14,11 @@ class OrlaPowerChecker {
     static constexpr int kOnMains = 3000;
     static constexpr int kOnBattery = 3001;
     static constexpr int kUndetermined = 3002;
+    static constexpr std::chrono::milliseconds kPeriod{1000};
 
-    OrlaPowerChecker(orla::MessageTarget& window, unsigned message);
+    // period: the pause between two cycles (tests poll faster).
+    OrlaPowerChecker(orla::MessageTarget& window, unsigned message,
+                     std::chrono::milliseconds period = kPeriod);
     // Stops the polling thread; the window must outlive the checker.
     ~OrlaPowerChecker();
     OrlaPowerChecker(const OrlaPowerChecker&) = delete;
@@ -26,14 +30,16 @@ class OrlaPowerChecker {
     void Stop();
 
     // One cycle of the loop: reads the battery status and posts the power state it gives. A status once
-    // read stays in force while later cycles read none.
+    // read stays in force while later cycles read none. Safe while the polling thread runs.
     int Poll();
 
   private:
     void Loop();
 
     orla::MessageTarget& window_;
-    unsigned message_;
+    const unsigned message_;
+    const std::chrono::milliseconds period_;
+    std::mutex pollMutex_;  // one cycle at a time, so reports follow the order of the status reads
     std::optional<int> batteryStatus_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,8 +1,8 @@
 #include "OrlaResStrManager.h"
 
 #include "LanguageFile.h"
+#include "MediaFile.h"
 #include "OrlaPaths.h"
-#include "platform/Files.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ OrlaResStrManager::OrlaResStrManager(const std::vector<std::string>& codes, std:
 }
 
 void OrlaResStrManager::LoadLanguage(const std::string& code) {
-    auto bytes = orla::ReadWholeFile(programFolder_ + "Lang\\Mavrel_" + code + ".ini");
+    auto bytes = ReadMediaFile(programFolder_ + "Lang\\Mavrel_" + code + ".ini", kLanguageFileLimit);
     if (!bytes) return;
     for (LanguageEntry& entry : ParseLanguageFile(*bytes))
         texts_.insert_or_assign(code + "." + entry.name, std::move(entry.text));

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,8 +35,33 @@ TempDir::~TempDir() {
 std::filesystem::path BinDir() {
     const char* bin = std::getenv("ORLA_BIN");
     // Run by hand, a test finds the programs beside itself: tests are built into the same folder.
-    return bin && *bin ? std::filesystem::path(bin) : std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    return bin && *bin ? std::filesystem::path(bin)
+                       : std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
+
+namespace {
+
+// A write to a pipe whose reader has gone fails with EPIPE instead of ending the test program: SIGPIPE is
+// blocked around it and the one it raised is taken before it is unblocked. Blocking, not ignoring, keeps
+// the children started elsewhere in the test program with the default disposition.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size) {
+    sigset_t pipeSignal;
+    sigset_t previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t n = write(fd, data, size);
+    const int error = errno;
+    if (n < 0 && error == EPIPE) {
+        const timespec none{};
+        sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return n;
+}
+
+}  // namespace
 
 ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& options) {
     std::map<std::string, std::string> env;
@@ -79,21 +107,23 @@ ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& optio
         result.err = "cannot start " + argv[0];
         return result;
     }
-    if (options.input) {
-        const std::string& in = *options.input;
-        size_t done = 0;
-        while (done < in.size()) {
-            ssize_t n = write(inPipe[1], in.data() + done, in.size() - done);
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
+    // Input is fed from the same loop that drains the output, so neither side can fill its pipe and wait
+    // on the other, and a child that ends without reading it all only stops the feeding.
+    const std::string input = options.input.value_or("");
+    size_t fed = 0;
+    if (input.empty()) {
+        close(inPipe[1]);
+        inPipe[1] = -1;
+    } else {
+        fcntl(inPipe[1], F_SETFL, fcntl(inPipe[1], F_GETFL) | O_NONBLOCK);
     }
-    close(inPipe[1]);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {inPipe[1], POLLOUT, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+    while (fds[0].fd >= 0 || fds[1].fd >= 0 || fds[2].fd >= 0) {
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[65536];
@@ -101,9 +131,16 @@ ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& optio
             if (n <= 0) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open;
             } else {
                 sinks[i]->append(buffer, static_cast<size_t>(n));
+            }
+        }
+        if (fds[2].fd >= 0 && fds[2].revents) {
+            const ssize_t n = WriteWithoutSigpipe(fds[2].fd, input.data() + fed, input.size() - fed);
+            if (n > 0) fed += static_cast<size_t>(n);
+            if ((n < 0 && errno != EAGAIN) || fed == input.size()) {
+                close(fds[2].fd);  // all fed, or the child has closed its end
+                fds[2].fd = -1;
             }
         }
     }
@@ -113,7 +150,8 @@ ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& optio
     return result;
 }
 
-ToolResult RunBuilt(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+ToolResult RunBuilt(const std::string& program, const std::vector<std::string>& args,
+                    const RunOptions& options) {
     std::vector<std::string> argv{(BinDir() / program).string()};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunHost(argv, options);

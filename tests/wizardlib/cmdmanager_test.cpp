@@ -1,7 +1,11 @@
 // The command manager: phases run on the caller's thread or a worker, and what they post.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "tests/wizardlib/CommandMachine.h"
 #include "wizardlib/OrlaCmdManager.h"
@@ -12,6 +16,58 @@ namespace {
 using test::CommandMachineTest;
 using test::WriteFile;
 
+// Records what is posted, as the window would receive it. A test waits here for the phase ends, as the
+// flow does; the first post whose text starts with holdAt (if given) waits until released, so that a
+// test acts while the worker stands at a known point of its phase. The time limits only guard against a
+// hang.
+class PhaseOwner : public MessageTarget {
+  public:
+    explicit PhaseOwner(std::string holdAt = {}) : holdAt_(std::move(holdAt)) {}
+
+    void Post(Message message) override {
+        std::unique_lock lock(mutex_);
+        const bool hold = !holdAt_.empty() && !held_ && message.text.rfind(holdAt_, 0) == 0;
+        if (message.id == MSG_PHASE_DONE) ++phaseEnds_;
+        messages_.push_back(std::move(message));
+        held_ = held_ || hold;
+        changed_.notify_all();
+        if (hold) changed_.wait(lock, [this] { return released_; });
+    }
+
+    bool WaitUntilHeld() {
+        return WaitFor([this] { return held_; });
+    }
+    bool WaitForPhaseEnds(int count) {
+        return WaitFor([this, count] { return phaseEnds_ >= count; });
+    }
+
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+    std::vector<Message> Messages() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+  private:
+    template <typename Predicate>
+    bool WaitFor(Predicate done) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), done);
+    }
+
+    const std::string holdAt_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+    int phaseEnds_ = 0;
+    std::vector<Message> messages_;
+};
+
 class CmdManagerTest : public CommandMachineTest {
   protected:
     static OrlaCmdManagerOptions Options(bool creator = false, const char* folder = kProgramFolder) {
@@ -20,31 +76,28 @@ class CmdManagerTest : public CommandMachineTest {
     static std::unique_ptr<OrlaCommand> Emit(int phase, const std::string& parameters) {
         return std::make_unique<OrlaCommand>(phase, kEmit, parameters);
     }
-    // What one phase of emitting commands started with StartPhase posts, once its manager (which waits
-    // for its worker) is gone.
+    // What one phase of emitting commands started with StartPhase posts up to its end.
     static std::vector<std::string> WorkerPhase(int phase, const std::vector<std::string>& emitted,
                                                 const OrlaCmdManagerOptions& options = Options()) {
-        MessageRecorder owner;
-        {
-            OrlaCmdManager manager(&owner, options);
-            manager.SetPhaseId(phase);
-            for (const std::string& parameters : emitted) manager.AddCommand(Emit(phase, parameters));
-            manager.StartPhase();
-        }
+        PhaseOwner owner;
+        OrlaCmdManager manager(&owner, options);
+        manager.SetPhaseId(phase);
+        for (const std::string& parameters : emitted) manager.AddCommand(Emit(phase, parameters));
+        manager.StartPhase();
+        EXPECT_TRUE(owner.WaitForPhaseEnds(1));
         return Describe(owner.Messages());
     }
 };
 
 TEST_F(CmdManagerTest, AThreeCommandPhasePostsTextOutputAndPhaseLineForEachThenItsEnd) {
-    MessageRecorder owner;
-    {
-        OrlaCmdManager manager(&owner, Options());
-        manager.SetPhaseId(5207);
-        manager.AddCommand(Emit(5207, R"(one\n)"));
-        manager.AddCommand(std::make_unique<OrlaCommand>(5207, kEmit));
-        manager.AddCommand(Emit(5207, R"(three\r\nthree\x20b\r\n)"));
-        manager.StartPhase();
-    }  // the manager waits for its worker
+    PhaseOwner owner;
+    OrlaCmdManager manager(&owner, Options());
+    manager.SetPhaseId(5207);
+    manager.AddCommand(Emit(5207, R"(one\n)"));
+    manager.AddCommand(std::make_unique<OrlaCommand>(5207, kEmit));
+    manager.AddCommand(Emit(5207, R"(three\r\nthree\x20b\r\n)"));
+    manager.StartPhase();
+    ASSERT_TRUE(owner.WaitForPhaseEnds(1));
     EXPECT_EQ(Describe(owner.Messages()),
               (std::vector<std::string>{
                   R"(LOG 0 X:\Tools\Emit.exe one\n)", "LOG 5207 one\r\n", "LOG 0 Vantor Phase 5207",
@@ -72,22 +125,40 @@ TEST_F(CmdManagerTest, AnEmptyPhaseOnAWorkerStillEnds) {
     EXPECT_EQ(WorkerPhase(5214, {}), std::vector<std::string>{"DONE 5214"});
 }
 
-TEST_F(CmdManagerTest, PhasesStartedOneAfterAnotherEachEnd) {
-    MessageRecorder owner;
+TEST_F(CmdManagerTest, APhaseKeepsTheIdItStartedWithWhenTheNextIsSetMeanwhile) {
+    PhaseOwner owner(kEmit);  // the text of the first command
     {
         OrlaCmdManager manager(&owner, Options());
         manager.SetPhaseId(5207);
         manager.AddCommand(Emit(5207, R"(a\n)"));
         manager.StartPhase();
-        manager.SetPhaseId(5208);  // as the flow does after the first phase's end
+        ASSERT_TRUE(owner.WaitUntilHeld());
+        manager.SetPhaseId(5208);  // while the first phase runs
+        owner.Release();
         manager.StartPhase();
     }
-    const std::vector<std::string> described = Describe(owner.Messages());
-    ASSERT_FALSE(described.empty());
-    EXPECT_EQ(described.back(), "DONE 5208");
-    EXPECT_EQ(std::count(described.begin(), described.end(), "DONE 5207") +
-                  std::count(described.begin(), described.end(), "DONE 5208"),
-              2);
+    EXPECT_EQ(Describe(owner.Messages()),
+              (std::vector<std::string>{R"(LOG 0 X:\Tools\Emit.exe a\n)", "LOG 5207 a\r\n",
+                                        "LOG 0 Vantor Phase 5207", "DONE 5207", "DONE 5208"}));
+}
+
+TEST_F(CmdManagerTest, DiscardedCommandsDoNotRunWhileTheRunningOneFinishes) {
+    WriteFile(Host("drives/X/Scripts/mark.cmd"), "@MKDIR X:\\Scripts\\ran\r\n");
+    PhaseOwner owner("Vantor Phase");  // the first command has ended, the second is queued
+    {
+        OrlaCmdManager manager(&owner, Options());
+        manager.SetPhaseId(5210);
+        manager.AddCommand(Emit(5210, R"(a\n)"));
+        manager.AddCommand(std::make_unique<OrlaCommand>(5210, R"(X:\Scripts\mark.cmd)"));
+        manager.StartPhase();
+        ASSERT_TRUE(owner.WaitUntilHeld());
+        manager.DiscardQueuedCommands();
+        owner.Release();
+    }
+    EXPECT_EQ(Describe(owner.Messages()),
+              (std::vector<std::string>{R"(LOG 0 X:\Tools\Emit.exe a\n)", "LOG 5210 a\r\n",
+                                        "LOG 0 Vantor Phase 5210", "DONE 5210"}));
+    EXPECT_FALSE(std::filesystem::exists(Host("drives/X/Scripts/ran")));
 }
 
 TEST_F(CmdManagerTest, WithoutOwnerCommandsRunAndNothingIsPosted) {

@@ -97,6 +97,32 @@ TEST_F(CommandRunnerTest, LongOutputIsReadToItsEndWithOrWithoutOwner) {
     EXPECT_TRUE(prompts_->Texts().empty());
 }
 
+TEST_F(CommandRunnerTest, ALineLongerThanTheLimitIsPostedInPiecesOfTheLimit) {
+    constexpr size_t kMax = OrlaCommandRunner::kMaxLineBytes;
+    const auto times = [](size_t count, const char* escaped) {
+        return std::to_string(count) + "*" + escaped;
+    };
+    const std::string a(kMax, 'a');
+    std::string e;  // é, two bytes in UTF-8
+    for (size_t i = 0; i < kMax / 2; ++i) e += "\xC3\xA9";
+    const struct {
+        const char* what;
+        std::string bytes;  // the fixture's arguments
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a line of the limit stays whole", times(kMax, "a") + R"( \n)", {a + "\r\n"}},
+        {"one byte more starts a new line", times(kMax + 1, "a") + R"( \n)", {a + "\r\n", "a\r\n"}},
+        {"line ends are not counted", times(kMax, "a") + R"( \r\n)", {a + "\r\n", "\r\n"}},
+        {"pieces are posted without a line end; the rest without one is lost",
+         times(3 * kMax + 100, "a"),
+         {a + "\r\n", a + "\r\n", a + "\r\n"}},
+        {"the limit counts UTF-8 bytes",
+         times(kMax / 2 + 1, R"(\xE9)") + R"( \n)",
+         {e + "\r\n", "\xC3\xA9\r\n"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.what;
+}
+
 TEST_F(CommandRunnerTest, ACommandLineLongerThan1024CharactersRunsWhole) {
     const std::string word(1500, 'w');
     EXPECT_EQ(LinesOf(word + R"(\n)"), std::vector<std::string>{word + "\r\n"});

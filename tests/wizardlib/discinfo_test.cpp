@@ -6,6 +6,7 @@
 
 #include "ServiceMachine.h"
 #include "wizardlib/LangList.h"
+#include "wizardlib/MediaFile.h"
 #include "wizardlib/NumberFile.h"
 #include "wizardlib/OrlaDiscInfo.h"
 
@@ -186,6 +187,49 @@ TEST_F(DiscInfoTest, WithoutMediaTheListIsEnglish) {
     Codes list;
     OrlaDiscInfo().GetLanguageList(list);
     EXPECT_EQ(list, Codes{"US"});
+}
+
+// head, blanks, tail: exactly size bytes.
+std::string Padded(const std::string& head, const std::string& tail, size_t size) {
+    return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+}
+
+TEST_F(DiscInfoTest, MediaFilesPastTheirLimitAreNotReadAtAll) {
+    WriteMachine(Drive('E', "removable") + Drive('X', "ramdisk"));
+    Put('E', "PRELOAD/MARK.MD5");
+    const std::string list = "The installed languages are:\r\n  fr-FR\r\n";
+    const std::string discs = "NumberOfDiscs=3\r\n";
+    const std::string number = "\r\n64000\r\n";
+    const struct {
+        size_t size;
+        Codes languages;
+        int numberOfDiscs;
+        int number;
+    } cases[] = {
+        {kMediaTextLimit, {"FR", "US"}, 3, 64000},
+        {kMediaTextLimit + 1, {"US"}, 0, 58000},  // as if unreadable: the defaults
+    };
+    for (const auto& c : cases) {
+        OrlaDiscInfo::Reset(OrlaProgram::Restore, "X:\\Kit");
+        Put('E', "PRELOAD/Lang.List", Padded(list, "", c.size));
+        Put('E', "PRELOAD/SSRD.dat", Padded(discs, "", c.size));
+        Put('X', "KOLA-TOOL/UPSIZE.INI", Padded("", number, c.size));
+        testing::internal::CaptureStderr();
+        OrlaDiscInfo disc;
+        Codes languages;
+        disc.GetLanguageList(languages);
+        EXPECT_EQ(languages, c.languages) << c.size;
+        EXPECT_EQ(disc.GetNumberOfDiscs(), c.numberOfDiscs) << c.size;
+        EXPECT_EQ(OrlaDiscInfo::ReadNumberFile("X:\\KOLA-TOOL\\UPSIZE.INI"), c.number) << c.size;
+        const std::string logged = testing::internal::GetCapturedStderr();
+        const bool tooLarge = c.size > kMediaTextLimit;
+        for (const char* path :
+             {"E:\\PRELOAD\\Lang.List", "E:\\PRELOAD\\SSRD.dat", "X:\\KOLA-TOOL\\UPSIZE.INI"})
+            EXPECT_EQ(logged.find(std::string(path) + " is larger than 1048576 bytes") != std::string::npos,
+                      tooLarge)
+                << logged;
+    }
+    EXPECT_TRUE(prompts_->Texts().empty());  // an unreadable disc description is quiet
 }
 
 class CreatorDiscInfoTest : public DiscInfoTest {

@@ -8,6 +8,7 @@
 #include "ServiceMachine.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
+#include "platform/Prompt.h"
 #include "wizardlib/OrlaFileCopier.h"
 #include "wizardlib/OrlaMessages.h"
 
@@ -170,20 +171,52 @@ TEST_F(FileCopierTest, DestinationNames) {
     EXPECT_EQ(ReadFile(DriveFolder('Z') / "Preloada.wim"), "a");
 }
 
+const std::string kRetryText =
+    "Copy File Fails\n\n From: E:\\PRELOAD\\a.wim\n   To: Z:\\Preload\\a.wim\n\nPress OK to retry.";
+
 TEST_F(FileCopierTest, AnExistingDestinationIsRetriedUntilItIsRemoved) {
     Machine(1);
     Put('E', "PRELOAD/a.wim", "new");
     const fs::path existing = Put('Z', "Preload/a.wim", "old");
+    // A person retries as often as it takes, beyond the bound of the unattended prompt.
+    const int retries = kUnattendedRepeats + 2;
     int shown = 0;
     prompts_->OnShow([&](const std::string&) {
-        if (++shown == 3) fs::remove(existing);
+        if (++shown == retries) fs::remove(existing);
     });
     const auto posted = Run("E:\\PRELOAD\\*.WIM", "Z:\\Preload\\");
-    const std::string text =
-        "Copy File Fails\n\n From: E:\\PRELOAD\\a.wim\n   To: Z:\\Preload\\a.wim\n\nPress OK to retry.";
-    EXPECT_EQ(prompts_->Texts(), Strings(3, text));
+    EXPECT_EQ(prompts_->Texts(), Strings(retries, kRetryText));
     EXPECT_EQ(ReadFile(existing), "new");
     EXPECT_EQ(posted.back().id, MSG_COPY_DONE);
+}
+
+TEST_F(FileCopierTest, WithoutAPersonToRetryAFailedFileEndsTheJobWithItsFailure) {
+    SetPrompt(nullptr);  // the unattended prompt
+    Machine(1);
+    Put('E', "PRELOAD/a.wim", "new");
+    Put('E', "PRELOAD/b.wim", "b");
+    const fs::path existing = Put('Z', "Preload/a.wim", "old");
+    testing::internal::CaptureStderr();
+    OrlaFileCopier copier(window_, "E:\\PRELOAD\\*.WIM", "Z:\\Preload\\", 1, OrlaProgram::Restore);
+    copier.Run();
+    const std::string shown = testing::internal::GetCapturedStderr();
+
+    // The first try and kUnattendedRepeats retries, each asked once.
+    size_t asked = 0;
+    for (size_t at = 0; (at = shown.find(kRetryText, at)) != std::string::npos; at += kRetryText.size())
+        ++asked;
+    EXPECT_EQ(asked, kUnattendedRepeats + 1u) << shown;
+    const std::vector<Message> messages = window_.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].id, MSG_LOG_TEXT);
+    EXPECT_EQ(messages[1].id, MSG_COPY_FAILED);
+    for (const Message& m : messages) {
+        EXPECT_EQ(m.text.rfind("Copy File Fails: E:\\PRELOAD\\a.wim to Z:\\Preload\\a.wim: ", 0), 0u)
+            << m.text;
+        EXPECT_NE(m.text.find("not retried, the copy job ends"), std::string::npos) << m.text;
+    }
+    EXPECT_EQ(ReadFile(existing), "old");
+    EXPECT_FALSE(fs::exists(DriveFolder('Z') / "Preload/b.wim"));
 }
 
 TEST_F(FileCopierTest, TheCreatorReportsOncePerWholePercent) {

@@ -1,6 +1,8 @@
 // The power checker: the state each cycle reports, and a polling thread that starts and stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "ServiceMachine.h"
@@ -39,31 +41,72 @@ TEST_F(PowerCheckerTest, BatteryStatesAcrossCycles) {
     EXPECT_EQ(window.Messages().size(), std::size(cycles));
 }
 
+constexpr std::chrono::milliseconds kFast{1};
+constexpr unsigned kClockMessage = MSG_POWER_STATE + 100;
+
+size_t CountOf(const MessageRecorder& window, unsigned id) {
+    const auto messages = window.Messages();
+    return std::count_if(messages.begin(), messages.end(), [id](const Message& m) { return m.id == id; });
+}
+
+// Waits until the window holds count messages of id; the limit only guards against a hang.
+bool WaitForMessages(const MessageRecorder& window, unsigned id, size_t count) {
+    for (int i = 0; i < 6000 && CountOf(window, id) < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return CountOf(window, id) >= count;
+}
+
+// After a checker has stopped, its reports stay as many as they were. A second checker on the same
+// window is the clock: while it reports ten times, a loop that still ran would report too.
+void ExpectNoMoreReports(MessageRecorder& window) {
+    const size_t stopped = CountOf(window, MSG_POWER_STATE);
+    {
+        OrlaPowerChecker clock(window, kClockMessage, kFast);
+        clock.Start();
+        ASSERT_TRUE(WaitForMessages(window, kClockMessage, CountOf(window, kClockMessage) + 10));
+    }
+    EXPECT_EQ(CountOf(window, MSG_POWER_STATE), stopped);
+}
+
 TEST_F(PowerCheckerTest, ThePollingThreadReportsUntilStopped) {
     WriteMachine("[battery]\nstatus = 1\n");
     MessageRecorder window;
-    OrlaPowerChecker checker(window, MSG_POWER_STATE);
+    OrlaPowerChecker checker(window, MSG_POWER_STATE, kFast);
     checker.Start();
-    // The first report comes at once; the wait only guards against a hang.
-    for (int i = 0; i < 1000 && window.Messages().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WaitForMessages(window, MSG_POWER_STATE, 3));  // cycle after cycle
     checker.Stop();
-    const auto messages = window.Messages();
-    ASSERT_FALSE(messages.empty());
-    for (const Message& m : messages) EXPECT_EQ(m.wParam, OrlaPowerChecker::kOnBattery);
+    ExpectNoMoreReports(window);
+    for (const Message& m : window.Messages()) {
+        if (m.id == MSG_POWER_STATE) {
+            EXPECT_EQ(m.wParam, OrlaPowerChecker::kOnBattery);
+        }
+    }
 }
 
 TEST_F(PowerCheckerTest, AStoppedCheckerStartsAgainAndTheDestructorStopsIt) {
     MessageRecorder window;
-    OrlaPowerChecker checker(window, MSG_POWER_STATE);
-    for (int round = 1; round <= 2; ++round) {
+    {
+        OrlaPowerChecker checker(window, MSG_POWER_STATE, kFast);
+        for (int round = 1; round <= 2; ++round) {
+            checker.Start();
+            ASSERT_TRUE(WaitForMessages(window, MSG_POWER_STATE, CountOf(window, MSG_POWER_STATE) + 2));
+            checker.Stop();
+            ExpectNoMoreReports(window);
+        }
         checker.Start();
-        for (int i = 0; i < 1000 && window.Messages().size() < static_cast<size_t>(round); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        checker.Stop();
-        EXPECT_GE(window.Messages().size(), static_cast<size_t>(round));
+        ASSERT_TRUE(WaitForMessages(window, MSG_POWER_STATE, CountOf(window, MSG_POWER_STATE) + 2));
     }
+    ExpectNoMoreReports(window);
+}
+
+TEST_F(PowerCheckerTest, ACycleRunByHandWhileTheThreadPollsReportsTheSameState) {
+    WriteMachine("[battery]\nstatus = 2\n");
+    MessageRecorder window;
+    OrlaPowerChecker checker(window, MSG_POWER_STATE, kFast);
     checker.Start();
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(checker.Poll(), OrlaPowerChecker::kOnMains);
+    checker.Stop();
+    for (const Message& m : window.Messages()) EXPECT_EQ(m.wParam, OrlaPowerChecker::kOnMains);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/support/TestSupport.h"
 #include "wizardlib/LanguageFile.h"
+#include "wizardlib/MediaFile.h"
 #include "wizardlib/OrlaResStrManager.h"
 
 namespace {
@@ -109,6 +110,26 @@ TEST_F(ResStrManagerTest, MissingFilesAndRepeatedCodesAreHarmless) {
     texts.SetLanguage("SK");
     EXPECT_EQ(texts.GetText(3), "");
     EXPECT_EQ(texts.GetText("JP", 3), "jp");
+}
+
+TEST_F(ResStrManagerTest, ALanguageFilePastItsLimitIsNotReadAtAll) {
+    const std::u16string entries = u"\r\nItem01=first\r\n";
+    const struct {
+        size_t size;
+        const char* text;
+    } cases[] = {{kLanguageFileLimit, "first"}, {kLanguageFileLimit + 2, ""}};
+    for (const auto& c : cases) {
+        // Blanks at the end of the last line are trimmed away.
+        Language("US", entries + std::u16string(c.size / 2 - entries.size(), u' '));
+        testing::internal::CaptureStderr();
+        OrlaResStrManager texts({"US"}, "X:\\Kit\\");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(texts.GetText("US", 1), c.text) << c.size;
+        EXPECT_EQ(
+            logged.find("X:\\Kit\\Lang\\Mavrel_US.ini is larger than 4194304 bytes") != std::string::npos,
+            c.size > kLanguageFileLimit)
+            << logged;
+    }
 }
 
 }  // namespace
