@@ -1,4 +1,5 @@
 // orla-machine: creates, shows, changes machines and runs command lines on them.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,8 @@ const char kUsage[] =
     "         both:    --stick-mb N  --wim-mb N  --no-battery  --manufacturer T  --model T  --sku T  "
     "--baseboard T\n"
     "       orla-machine show DIR\n"
-    "       orla-machine set DIR SECTION.KEY=VALUE      (empty VALUE removes the key)\n"
+    "       orla-machine set DIR SECTION.KEY=VALUE      (empty VALUE removes the key, and a section with its "
+    "last key)\n"
     "       orla-machine install DIR PROGRAM WINPATH\n"
     "       orla-machine run DIR [--cwd WINPATH] -- \"COMMAND LINE\"\n";
 
@@ -99,6 +101,14 @@ int Create(const fs::path& folder, const std::vector<std::string>& args) {
     return made ? 0 : Fail(made.error().message);
 }
 
+bool HoldsKeys(const orla::IniFile& ini, const std::string& section) {
+    for (const orla::IniFile::Section& s : ini.Sections())
+        if (orla::EqualsNoCase(s.name, section))
+            return std::any_of(s.entries.begin(), s.entries.end(),
+                               [](const orla::IniFile::Entry& entry) { return !entry.key.empty(); });
+    return false;
+}
+
 int Set(const fs::path& folder, const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage();
     const std::string& assignment = args[0];
@@ -110,10 +120,13 @@ int Set(const fs::path& folder, const std::vector<std::string>& args) {
     const std::string key = assignment.substr(dot + 1, eq - dot - 1);
     const std::string value = assignment.substr(eq + 1);
     orla::Status written = orla::UpdateMachineFile(folder, [&](orla::IniFile& ini) {
-        if (value.empty())
-            ini.Remove(section, key);
-        else
+        if (!value.empty()) {
             ini.Set(section, key, value);
+            return;
+        }
+        ini.Remove(section, key);
+        // A section without keys would be a disk without an image: removing its last key removes the disk.
+        if (!HoldsKeys(ini, section)) ini.RemoveSection(section);
     });
     return written ? 0 : Fail(written.error().message);
 }

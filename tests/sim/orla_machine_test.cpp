@@ -68,7 +68,7 @@ TEST(OrlaMachine, SetAddsChangesAndRemovesKeys) {
     EXPECT_EQ(ini.GetOr("disk.0", "image", ""), "disks/d0.img");
     EXPECT_EQ(ini.GetOr("battery", "status", ""), "1");
     machine.Set("disk.0.image=");
-    EXPECT_FALSE(MachineIni(machine).Get("disk.0", "image"));
+    EXPECT_FALSE(MachineIni(machine).HasSection("disk.0"));  // with its last key
     EXPECT_EQ(MachineIni(machine).GetOr("env", "SystemDrive", ""), "X:");  // the rest is kept
 }
 
