@@ -54,6 +54,7 @@ Result<MachineState> FirmwareMachine() {
         WarnNoMachine();
         return Error{"no machine, no firmware", ENOENT};
     }
+    if (machine.error) return *machine.error;
     if (machine.kind == MachineKind::Folder && !machine.ini.HasSection("firmware"))
         return Error{"the machine has no [firmware] section", ENOENT};
     return machine;

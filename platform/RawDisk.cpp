@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -18,7 +17,6 @@
 #include <set>
 #include <string>
 
-#include "IniFile.h"
 #include "Machine.h"
 
 namespace orla {
@@ -43,25 +41,6 @@ std::optional<int> DriveNumber(std::string_view deviceName) {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (ec != std::errc() || end != digits.data() + digits.size() || number < 0) return std::nullopt;
     return number;
-}
-
-// Sectors that fail every transfer: "bad_sectors = 0, 53" in [disk.n] stands for a disk with unreadable
-// spots, so the programs' failure paths can be exercised on a machine.
-std::set<std::uint64_t> BadSectors(const IniFile& ini, int number) {
-    std::set<std::uint64_t> bad;
-    std::string list = ini.GetOr("disk." + std::to_string(number), "bad_sectors", "");
-    std::replace(list.begin(), list.end(), ',', ' ');
-    const char* p = list.data();
-    const char* end = p + list.size();
-    while (p < end) {
-        while (p < end && *p == ' ') ++p;
-        std::uint64_t sector = 0;
-        auto [next, ec] = std::from_chars(p, end, sector);
-        if (ec != std::errc()) break;
-        bad.insert(sector);
-        p = next;
-    }
-    return bad;
 }
 
 struct DiskLocation {
@@ -94,7 +73,7 @@ Result<DiskLocation> MachineDisk(int number) {
     auto disk = machine.disks.find(number);
     if (disk == machine.disks.end()) return SystemError("no such physical drive", ENOENT);
     return DiskLocation{disk->second.image, disk->second.removable ? MediaType::Removable : MediaType::Fixed,
-                        BadSectors(machine.ini, number)};
+                        disk->second.badSectors};
 }
 
 // A Linux file has no sharing modes: the requested one is kept for what it says, not enforced.

@@ -160,13 +160,12 @@ std::string LayoutNames() {
 }
 
 Status BuildLayout(const Layout& layout, const fs::path& folder, const CreateOptions& options) {
-    IniFile ini = IniFile::Parse("");
+    IniFile ini;
     if (Status configured = layout.configure(ini, folder, options); !configured) return configured;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return Error{"cannot create " + folder.string() + ": " + ec.message(), ec.value()};
-    if (Status written = UpdateMachineFile(folder, [&](IniFile& file) { file = ini; }); !written)
-        return written;
+    if (Status written = CreateMachineFile(folder, ini); !written) return written;
     return layout.populate(options);
 }
 

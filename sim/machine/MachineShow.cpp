@@ -18,7 +18,9 @@ void ShowSection(std::FILE* out, const IniFile& ini, const char* section, const 
         if (!EqualsNoCase(s.name, section)) continue;
         for (const IniFile::Entry& entry : s.entries) {
             if (entry.key.empty()) continue;
-            std::fprintf(out, "  %s = %s\n", entry.key.c_str(), ini.GetOr(section, entry.key, "").c_str());
+            // Escaped, so that a name or value read from its quoted form stays on its line.
+            std::fprintf(out, "  %s = %s\n", EscapeControlCharacters(entry.key).c_str(),
+                         EscapeControlCharacters(entry.value).c_str());
             any = true;
         }
     }
@@ -31,7 +33,8 @@ void ShowDrive(std::FILE* out, const DriveInfo& drive) {
     if (!drive.hasMedium) {
         std::fprintf(out, "  no medium");
     } else {
-        std::fprintf(out, "  label \"%s\"  %s", drive.label.c_str(), drive.fileSystem.c_str());
+        std::fprintf(out, "  label \"%s\"  %s", EscapeControlCharacters(drive.label).c_str(),
+                     EscapeControlCharacters(drive.fileSystem).c_str());
         if (Result<SpaceInfo> space = GetDiskFreeSpace(root))
             std::fprintf(out, "  size %s  free %s", Megabytes(space->totalBytes).c_str(),
                          Megabytes(space->freeBytes).c_str());
@@ -54,8 +57,7 @@ void ShowDisk(std::FILE* out, const MachineState& machine, const DiskInfo& disk)
 
 }  // namespace
 
-void ShowMachine(std::FILE* out) {
-    const MachineState machine = LoadMachine();
+void ShowMachine(std::FILE* out, const MachineState& machine) {
     const IniFile& ini = machine.ini;
     std::fprintf(out, "Machine %s\n", machine.folder.c_str());
     std::fprintf(out, "System: platform %s, version %s.%s\n", ini.GetOr("system", "platform", "2").c_str(),

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 
+#include "platform/Machine.h"
+
 namespace orla::sim {
 
-// Prints the machine named by ORLA_MACHINE.
-void ShowMachine(std::FILE* out);
+// Prints the machine (loaded from ORLA_MACHINE, which drive sizes are read from).
+void ShowMachine(std::FILE* out, const MachineState& machine);
 
 }  // namespace orla::sim

@@ -1,9 +1,12 @@
 // orla-machine: creates, shows, changes machines and runs command lines on them.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/IniFile.h"
@@ -25,7 +28,8 @@ const char kUsage[] =
     "         both:    --stick-mb N  --wim-mb N  --no-battery  --manufacturer T  --model T  --sku T  "
     "--baseboard T\n"
     "       orla-machine show DIR\n"
-    "       orla-machine set DIR SECTION.KEY=VALUE      (empty VALUE removes the key)\n"
+    "       orla-machine set DIR SECTION.KEY=VALUE      (empty VALUE removes the key, and a section with its "
+    "last key)\n"
     "       orla-machine install DIR PROGRAM WINPATH\n"
     "       orla-machine run DIR [--cwd WINPATH] -- \"COMMAND LINE\"\n";
 
@@ -99,47 +103,91 @@ int Create(const fs::path& folder, const std::vector<std::string>& args) {
     return made ? 0 : Fail(made.error().message);
 }
 
+// What set refuses although the file could store it quoted: no machine has a section name with "]", and a
+// line break in a name or value is a slip, or an attempt to write more than one key.
+std::optional<std::string> RefusedPart(const std::string& section, const std::string& key,
+                                       const std::string& value) {
+    const auto shown = [](const std::string& text) {
+        return "\"" + orla::EscapeControlCharacters(text) + "\"";
+    };
+    if (section.find_first_of("]\r\n") != std::string::npos)
+        return "the section name " + shown(section) + " may not hold \"]\" or a line break";
+    if (key.find_first_of("\r\n") != std::string::npos)
+        return "the key " + shown(key) + " may not hold a line break";
+    if (value.find_first_of("\r\n") != std::string::npos)
+        return "the value " + shown(value) + " may not hold a line break";
+    return std::nullopt;
+}
+
+bool HoldsKeys(const orla::IniFile& ini, const std::string& section) {
+    for (const orla::IniFile::Section& s : ini.Sections())
+        if (orla::EqualsNoCase(s.name, section))
+            return std::any_of(s.entries.begin(), s.entries.end(),
+                               [](const orla::IniFile::Entry& entry) { return !entry.key.empty(); });
+    return false;
+}
+
 int Set(const fs::path& folder, const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage();
     const std::string& assignment = args[0];
     const size_t eq = assignment.find('=');
     const size_t dot = eq == std::string::npos ? std::string::npos : assignment.rfind('.', eq);
     if (dot == std::string::npos || dot == 0 || dot + 1 == eq)
-        return Fail("expected SECTION.KEY=VALUE, got '" + assignment + "'");
+        return Fail("expected SECTION.KEY=VALUE, got '" + orla::EscapeControlCharacters(assignment) + "'");
     const std::string section = assignment.substr(0, dot);
     const std::string key = assignment.substr(dot + 1, eq - dot - 1);
     const std::string value = assignment.substr(eq + 1);
+    if (auto refused = RefusedPart(section, key, value)) return Fail(*refused);
     orla::Status written = orla::UpdateMachineFile(folder, [&](orla::IniFile& ini) {
-        if (value.empty())
-            ini.Remove(section, key);
-        else
+        if (!value.empty()) {
             ini.Set(section, key, value);
+            return;
+        }
+        ini.Remove(section, key);
+        // A section without keys would be a disk without an image: removing its last key removes the disk.
+        if (!HoldsKeys(ini, section)) ini.RemoveSection(section);
     });
     return written ? 0 : Fail(written.error().message);
 }
 
+// A Windows path of the machine: a drive letter and a colon, alone or followed by a backslash. Host paths
+// and relative paths would reach outside the machine.
+bool IsMachinePath(std::string_view path) {
+    const bool letter =
+        !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return letter && path.size() >= 2 && path[1] == ':' && (path.size() == 2 || path[2] == '\\');
+}
+
+int NotMachinePath(const std::string& what, const std::string& path) {
+    return Fail(what + " must be a Windows path of the machine such as C:\\Temp, not \"" +
+                orla::EscapeControlCharacters(path) + "\"");
+}
+
 int Install(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
+    if (!IsMachinePath(args[1])) return NotMachinePath("the place to install to", args[1]);
     orla::Status installed = orla::sim::InstallProgram(args[0], args[1]);
     return installed ? 0 : Fail(installed.error().message);
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const orla::MachineState& machine, const std::vector<std::string>& args) {
     orla::ProcessOptions options;
     options.hidden = false;
     size_t i = 0;
     for (; i < args.size() && args[i] != "--"; ++i) {
-        if (args[i] == "--cwd" && i + 1 < args.size())
+        if (args[i] == "--cwd" && i + 1 < args.size()) {
             options.currentFolder = args[++i];
-        else
+            if (!IsMachinePath(options.currentFolder)) return NotMachinePath("--cwd", options.currentFolder);
+        } else {
             return Fail("unknown option '" + args[i] + "'");
+        }
     }
     std::string commandLine;
     for (++i; i < args.size(); ++i) commandLine += (commandLine.empty() ? "" : " ") + args[i];
     if (commandLine.empty()) return Usage();
     // Relative paths of the command stay inside the machine: its system drive is the default folder.
     if (options.currentFolder.empty())
-        options.currentFolder = orla::LoadMachine().ini.GetOr("env", "SystemDrive", "C:") + "\\";
+        options.currentFolder = machine.ini.GetOr("env", "SystemDrive", "C:") + "\\";
     orla::Result<orla::ProcessHandle> started = orla::StartProcess(commandLine, options);
     if (!started) return Fail("cannot start " + commandLine + ": " + started.error().message);
     return orla::WaitProcess(*started);
@@ -157,13 +205,16 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_regular_file(folder / "machine.ini", ec))
         return Fail("no machine in " + folder.string() + " (machine.ini is missing)");
+    // set may mend a machine file that cannot be used; the others need a usable one.
+    if (command == "set") return Set(folder, args);
+    if (command != "show" && command != "install" && command != "run") return Usage();
+    const orla::MachineState machine = orla::LoadMachine();
+    if (machine.error) return kUsageError;  // LoadMachine has said why on standard error
     if (command == "show") {
         if (!args.empty()) return Usage();
-        orla::sim::ShowMachine(stdout);
+        orla::sim::ShowMachine(stdout, machine);
         return 0;
     }
-    if (command == "set") return Set(folder, args);
     if (command == "install") return Install(args);
-    if (command == "run") return Run(args);
-    return Usage();
+    return Run(machine, args);
 }

@@ -1,10 +1,12 @@
 #include "sim/wintools/MachineRecord.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/IniFile.h"
 #include "platform/Machine.h"
+#include "sim/wintools/Console.h"
 
 namespace orla::sim {
 
@@ -24,7 +26,11 @@ Result<bool> ChangeMachineKey(std::string_view tool, std::string_view section, s
             ini.Remove(section, key);
     });
     if (!written) return written.error();
-    if (value || existed) AppendMachineEvent(machine, tool, event);
+    if (value || existed) {
+        // The change is made; a log that cannot be written is said, but does not undo it.
+        if (Status logged = AppendMachineEvent(machine, tool, event); !logged)
+            WriteLine(stderr, std::string(tool) + ": " + logged.error().message);
+    }
     return existed;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -323,10 +324,21 @@ TEST_F(ProcessTest, ShellExecutionUsesTheFixedAssociations) {
     EXPECT_FALSE(ShellExecuteAndWait("nosuchprogram", "", true));
 }
 
+// A drive may not map a folder outside the machine, so a copy of this test program runs from drive C: and
+// prints its own path with the probe below.
 TEST_F(ProcessTest, ModuleFileNameIsThePathOfTheProgramInTheMachine) {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    WriteFile(dir_ / "machine.ini", "[drive.B]\npath = " + self.parent_path().string() + "\n");
-    EXPECT_EQ(ModuleFileName(), "B:\\" + self.filename().string());
+    fs::copy_file("/proc/self/exe", Host("drives/C/Work/tests.exe"));
+    test::RunOptions options;
+    options.env["ORLA_MACHINE"] = dir_.path().string();
+    const test::ToolResult probe =
+        test::RunHost({Host("drives/C/Work/tests.exe").string(), "--gtest_also_run_disabled_tests",
+                       "--gtest_filter=ModuleFileNameProbe.*"},
+                      options);
+    EXPECT_NE(probe.out.find("module: C:\\Work\\tests.exe\n"), std::string::npos) << probe.out << probe.err;
+}
+
+TEST(ModuleFileNameProbe, DISABLED_PrintsTheModuleFileName) {
+    std::printf("module: %s\n", ModuleFileName().c_str());
 }
 
 }  // namespace

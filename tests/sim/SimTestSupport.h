@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,9 @@ inline void WriteText(const TestMachine& machine, std::string_view windowsPath, 
 
 // The machine's machine.ini as it is now.
 inline IniFile MachineIni(const TestMachine& machine) {
-    return IniFile::Parse(orla::test::ReadFile(machine.folder() / "machine.ini"));
+    Result<IniFile> ini = IniFile::Parse(orla::test::ReadFile(machine.folder() / "machine.ini"));
+    if (!ini) throw std::runtime_error("machine.ini does not parse: " + ini.error().message);
+    return *ini;
 }
 
 }  // namespace orla::sim::test

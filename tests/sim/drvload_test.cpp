@@ -32,5 +32,17 @@ TEST(Drvload, FailsForWhatIsNoInfFile) {
     EXPECT_EQ(machine.Events(), "");
 }
 
+// An "=" in the path is part of the key: the driver reads back under its whole path.
+TEST(Drvload, APathWithAnEqualsSignIsRecordedWhole) {
+    TestMachine machine("restore");
+    WriteText(machine, "X:\\d\\a=b.inf", "[Version]\n");
+    ToolResult result = machine.Run("drvload.exe \"X:\\d\\a=b.inf\"");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const IniFile ini = MachineIni(machine);
+    EXPECT_EQ(ini.Get("drivers", "X:\\d\\a=b.inf"), "loaded");
+    EXPECT_FALSE(ini.Get("drivers", "X:\\d\\a"));
+    EXPECT_EQ(machine.Events(), "drvload: loaded X:\\d\\a=b.inf\n");
+}
+
 }  // namespace
 }  // namespace orla::sim::test

@@ -65,7 +65,8 @@ TEST(Msiexec, MissingPackageGives1619AndQuietShowsNothing) {
 TEST(Msiexec, AScriptSeesTheWholeExitCodeAsErrorlevel) {
     TestMachine machine("launcher");
     WriteText(machine, "X:\\check.cmd",
-              "@ECHO OFF\nmsiexec.exe /package C:\\Kit\\None.msi /quiet\nIF %errorlevel%==1619 ECHO missing> X:\\flag.txt\n");
+              "@ECHO OFF\nmsiexec.exe /package C:\\Kit\\None.msi /quiet\nIF %errorlevel%==1619 ECHO missing> "
+              "X:\\flag.txt\n");
     machine.Run("X:\\check.cmd");
     EXPECT_EQ(orla::test::ReadFile(HostPath(machine, "X:\\flag.txt")), "missing\r\n");
 }
@@ -83,6 +84,26 @@ TEST(Msiexec, RunsThroughStartWait) {
         machine.Run(std::string("cmd.exe /c start /w msiexec /package \"") + kPackage + "\" /quiet");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Recorded(machine, kPackage));
+}
+
+// A package name that would write a drive into the machine file if recorded raw: it is recorded as one
+// key, read back whole for the removal, and logged as one line.
+TEST(Msiexec, ANameWithLineFeedsStaysOneKeyAndOneLine) {
+    TestMachine machine("launcher");
+    const std::string package = "C:\\Program Files\\Kit\\a\n[drive.Z]\npath = .msi";
+    orla::test::WriteFile(machine.Drive('C') / "Program Files" / "Kit" / "a\n[drive.Z]\npath = .msi",
+                          "package\n");
+    ToolResult installed = machine.Run("msiexec.exe /i \"" + package + "\" /quiet");
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    const IniFile ini = MachineIni(machine);
+    EXPECT_EQ(ini.Get("packages", package), "installed");
+    EXPECT_FALSE(ini.HasSection("drive.Z"));
+    ToolResult removed = machine.Run("msiexec.exe /x \"" + package + "\" /quiet");
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_FALSE(MachineIni(machine).Get("packages", package));
+    EXPECT_EQ(machine.Events(),
+              "msiexec: installed C:\\Program Files\\Kit\\a\\n[drive.Z]\\npath = .msi\n"
+              "msiexec: removed C:\\Program Files\\Kit\\a\\n[drive.Z]\\npath = .msi\n");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(OrlaMachine, SetAddsChangesAndRemovesKeys) {
     EXPECT_EQ(ini.GetOr("disk.0", "image", ""), "disks/d0.img");
     EXPECT_EQ(ini.GetOr("battery", "status", ""), "1");
     machine.Set("disk.0.image=");
-    EXPECT_FALSE(MachineIni(machine).Get("disk.0", "image"));
+    EXPECT_FALSE(MachineIni(machine).HasSection("disk.0"));  // with its last key
     EXPECT_EQ(MachineIni(machine).GetOr("env", "SystemDrive", ""), "X:");  // the rest is kept
 }
 
@@ -111,6 +111,108 @@ TEST(OrlaMachine, BadUseExitsWith2) {
         EXPECT_EQ(result.exitCode, 2) << args[0] << " " << args.back();
         EXPECT_FALSE(result.err.empty()) << args[0] << " " << args.back();
     }
+}
+
+// Assignments the file could carry quoted but no machine means, and changes that would make the machine
+// unusable: refused with exit 2, the file left as it was.
+TEST(OrlaMachine, SetRefusesWhatWouldBreakTheMachine) {
+    TestMachine machine("blank");
+    const std::string before = orla::test::ReadFile(machine.folder() / "machine.ini");
+    const std::pair<const char*, const char*> cases[] = {
+        {"battery.status=2\n[drive.Z]\npath = /",
+         "the value \"2\\n[drive.Z]\\npath = /\" may not hold a line break"},
+        {"battery.status=2\r[drive.Z]", "may not hold a line break"},
+        {"drive.Z].path=/", "the section name \"drive.Z]\" may not hold \"]\" or a line break"},
+        {"x\n[drive.Z].path=/", "the section name \"x\\n[drive.Z]\" may not hold"},
+        {"drive.C.pa\nth=drives/C", "the key \"pa\\nth\" may not hold a line break"},
+        {"drive.Z.path=/", "machine.ini line 24: path \"/\" does not stay inside the machine folder"},
+        {"drive.C.path=../..", "does not stay inside the machine folder"},
+        {"drive.C.size_mb=abc",
+         "size_mb must be a whole number of megabytes from 0 to 1073741824, not \"abc\""},
+        {"disk.0.image=/etc/passwd", "image \"/etc/passwd\" does not stay inside the machine folder"},
+    };
+    for (const auto& [assignment, message] : cases) {
+        ToolResult result = RunBuilt("orla-machine", {"set", machine.folder().string(), assignment});
+        EXPECT_EQ(result.exitCode, 2) << assignment;
+        EXPECT_NE(result.err.find(message), std::string::npos) << assignment << ": " << result.err;
+        EXPECT_EQ(orla::test::ReadFile(machine.folder() / "machine.ini"), before) << assignment;
+    }
+}
+
+TEST(OrlaMachine, SetKeepsBlanksAndSemicolonsOfAValue) {
+    TestMachine machine("blank");
+    machine.Set("env.Note=  a ; b  ");
+    machine.Set("env.Quoted=\"C:\\dir\\\" x");
+    EXPECT_EQ(MachineIni(machine).Get("env", "Note"), "  a ; b  ");
+    EXPECT_EQ(MachineIni(machine).Get("env", "Quoted"), "\"C:\\dir\\\" x");
+    // The programs on the machine see the value as set.
+    EXPECT_EQ(machine.Run("cmd.exe /c ECHO [%Note%]").out, "[  a ; b  ]\r\n");
+}
+
+// The machine file spoilt by hand: show, run and install say why once and exit 2; set can mend it.
+TEST(OrlaMachine, AnUnusableMachineIsReportedOnceAndCanBeMended) {
+    TestMachine machine("blank");
+    const fs::path file = machine.folder() / "machine.ini";
+    std::string text = orla::test::ReadFile(file);
+    const size_t size = text.find("size_mb = 65536");
+    ASSERT_NE(size, std::string::npos);
+    text.replace(size, 15, "size_mb = -5");
+    orla::test::WriteFile(file, text);
+    const std::string m = machine.folder().string();
+    const std::vector<std::vector<std::string>> uses = {
+        {"show", m}, {"run", m, "--", "cmd.exe /c ECHO x"}, {"install", m, "wintools", "C:\\Tool.exe"}};
+    for (const auto& args : uses) {
+        ToolResult result = RunBuilt("orla-machine", args);
+        EXPECT_EQ(result.exitCode, 2) << args[0];
+        EXPECT_EQ(result.out, "") << args[0];
+        const std::string said = "The machine " + m + " cannot be used: machine.ini line 22: size_mb must be";
+        EXPECT_EQ(result.err.find(said), 0u) << args[0] << ": " << result.err;
+        EXPECT_EQ(result.err.find(said, 1), std::string::npos) << args[0] << ": " << result.err;
+    }
+    EXPECT_FALSE(fs::exists(machine.Drive('C') / "Tool.exe"));
+    machine.Set("drive.C.size_mb=1024");
+    EXPECT_EQ(RunBuilt("orla-machine", {"show", m}).exitCode, 0);
+}
+
+// A stand-in started on an unusable machine says why once and finds no drive, as on a machine without any.
+TEST(OrlaMachine, AToolOnAnUnusableMachineSaysWhyAndFindsNoDrive) {
+    TestMachine machine("restore", {"--wim-mb", "1"});
+    const fs::path drvload = machine.Drive('X') / "Windows" / "System32" / "drvload.exe";
+    orla::test::WriteFile(machine.folder() / "machine.ini",
+                          orla::test::ReadFile(machine.folder() / "machine.ini") + "[drive.Q]\npath = /\n");
+    orla::test::RunOptions options;
+    options.env["ORLA_MACHINE"] = machine.folder().string();
+    ToolResult result = orla::test::RunHost({drvload.string(), "X:\\Windows\\inf\\battery.inf"}, options);
+    EXPECT_EQ(result.exitCode, 2);
+    const std::string said = "cannot be used: machine.ini line ";
+    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(said, result.err.find(said) + 1), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Unable to load"), std::string::npos) << result.err;
+    EXPECT_EQ(machine.Events(), "");
+}
+
+TEST(OrlaMachine, RunAndInstallTakeOnlyWindowsPathsOfTheMachine) {
+    TestMachine machine("blank");
+    TempDir outside;
+    const std::string m = machine.folder().string();
+    for (const std::string& cwd : {outside.path().string(), std::string("Temp"), std::string("C:Temp"),
+                                   std::string("\\\\server\\share"), std::string("..\\..")}) {
+        ToolResult result =
+            RunBuilt("orla-machine", {"run", m, "--cwd", cwd, "--", "cmd.exe /c ECHO x> leak.txt"});
+        EXPECT_EQ(result.exitCode, 2) << cwd;
+        EXPECT_NE(result.err.find("--cwd must be a Windows path of the machine such as C:\\Temp, not \"" +
+                                  cwd + "\""),
+                  std::string::npos)
+            << result.err;
+    }
+    for (const std::string& place :
+         {(outside / "x.exe").string(), std::string("x.exe"), std::string("..\\x.exe")}) {
+        ToolResult result = RunBuilt("orla-machine", {"install", m, "wintools", place});
+        EXPECT_EQ(result.exitCode, 2) << place;
+        EXPECT_NE(result.err.find("must be a Windows path of the machine"), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_FALSE(fs::exists(machine.Drive('X') / "leak.txt"));
 }
 
 }  // namespace

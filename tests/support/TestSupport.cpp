@@ -178,9 +178,10 @@ TestMachine::TestMachine(const std::string& layout, const std::vector<std::strin
 }
 
 std::filesystem::path TestMachine::Drive(char letter) const {
-    IniFile ini = IniFile::Parse(ReadFile(folder_ / "machine.ini"));
+    Result<IniFile> ini = IniFile::Parse(ReadFile(folder_ / "machine.ini"));
+    if (!ini) throw std::runtime_error("machine.ini does not parse: " + ini.error().message);
     std::string section = std::string("drive.") + letter;
-    auto path = ini.Get(section, "path");
+    auto path = ini->Get(section, "path");
     if (!path) throw std::runtime_error("machine has no drive " + section);
     return folder_ / *path;
 }

@@ -1,6 +1,7 @@
 // The shared path helpers: the running program's folder and %Temp%.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -26,15 +27,25 @@ class ScopedVariable {
     std::optional<std::string> old_;
 };
 
+// A drive may not map a folder outside the machine, so a copy of this test program runs from drive P: and
+// prints its folder with the probe below.
 TEST(OrlaPathsTest, ModuleFolderIsTheProgramsFolderInTheMachine) {
     test::TempDir dir;
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    test::WriteFile(dir / "machine.ini",
-                    "[drive.P]\npath = " + self.parent_path().parent_path().string() + "\n");
-    test::ScopedMachine machine(dir.path());
+    test::WriteFile(dir / "machine.ini", "[drive.P]\npath = drives/P\n");
+    fs::create_directories(dir / "drives/P/Kit");
+    fs::copy_file("/proc/self/exe", dir / "drives/P/Kit/tests.exe");
+    test::RunOptions options;
+    options.env["ORLA_MACHINE"] = dir.path().string();
+    const test::ToolResult probe =
+        test::RunHost({(dir / "drives/P/Kit/tests.exe").string(), "--gtest_also_run_disabled_tests",
+                       "--gtest_filter=ModuleFolderProbe.*"},
+                      options);
+    EXPECT_NE(probe.out.find("module folder: P:\\Kit\n"), std::string::npos) << probe.out << probe.err;
+}
+
+TEST(ModuleFolderProbe, DISABLED_PrintsTheModuleFolder) {
     std::string folder;
-    EXPECT_TRUE(GetModuleFolder(folder));
-    EXPECT_EQ(folder, "P:\\" + self.parent_path().filename().string());
+    if (GetModuleFolder(folder)) std::printf("module folder: %s\n", folder.c_str());
 }
 
 TEST(OrlaPathsTest, ModuleFolderOutsideTheMachineIsTheUnchangedPath) {
