@@ -26,9 +26,12 @@ std::string MaskBanners(const std::string& out) {
     return std::regex_replace(out, banner, "<banner>\n");
 }
 
-// The current folder is a drive of the machine (W:), so relative file names stay inside it; its folder
-// lies outside the machine folder, which keeps what Sekto32 writes apart from the machine's own files.
-SektoTest::SektoTest() : machine_("blank") { machine_.Set("drive.W.path=" + cwd_.path().string()); }
+// The current folder is a drive of the machine (W:), so relative file names stay inside it; a drive of its
+// own keeps what Sekto32 writes apart from the machine's other files.
+SektoTest::SektoTest() : machine_("blank"), cwd_(machine_.folder() / "drives" / "W") {
+    std::filesystem::create_directories(cwd_);
+    machine_.Set("drive.W.path=drives/W");
+}
 
 std::filesystem::path SektoTest::Image(int disk) const {
     return machine_.folder() / "disks" / ("disk" + std::to_string(disk) + ".img");
@@ -93,7 +96,7 @@ ToolResult SektoTest::Sekto(const std::vector<std::string>& args, std::optional<
     RunOptions options;
     options.env = {{"ORLA_MACHINE", machine_.folder().string()}, {"TZ", tz}};
     options.input = std::move(input);
-    options.cwd = cwd_.path();
+    options.cwd = cwd_;
     return RunBuilt("Sekto32", args, options);
 }
 

@@ -72,11 +72,11 @@ class SektoTest : public ::testing::Test {
     // Sekto32 on the machine, in the test's current folder, in UTC unless tz says otherwise.
     ToolResult Sekto(const std::vector<std::string>& args, std::optional<std::string> input = std::nullopt,
                      const std::string& tz = "UTC") const;
-    const std::filesystem::path& cwd() const { return cwd_.path(); }
+    const std::filesystem::path& cwd() const { return cwd_; }
     std::filesystem::path Image(int disk = 0) const;
 
     TestMachine machine_;
-    TempDir cwd_;
+    std::filesystem::path cwd_;  // the folder of drive W:
 };
 
 }  // namespace orla::test

@@ -361,18 +361,26 @@ TEST_F(SectorCopyTest, NoActiveDiskMeansNoCopy) {
 }
 
 // Every file of the machine and of the current folder, with its content.
-std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
+// The regular files below root, by relative name, leaving out the folder skip.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& root,
+                                            const std::filesystem::path& skip = {}) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(root).string()] = ReadFile(entry.path());
+    for (auto entry = std::filesystem::recursive_directory_iterator(root);
+         entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+        if (entry->path() == skip) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        if (entry->is_regular_file())
+            files[entry->path().lexically_relative(root).string()] = ReadFile(entry->path());
+    }
     return files;
 }
 
 TEST_F(DiskTest, NothingButTheImageAndTheOutputFilesIsWritten) {
     AddDisk(0);
     WriteFile(cwd() / "opts.txt", "#SN:CNU1\n#ASSETTAG:AT1\n");
-    auto machineBefore = Snapshot(machine_.folder());
+    auto machineBefore = Snapshot(machine_.folder(), cwd());
     machineBefore.erase("disks/disk0.img");
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{},
@@ -390,7 +398,7 @@ TEST_F(DiskTest, NothingButTheImageAndTheOutputFilesIsWritten) {
                                                {"/read:5", "/write:6"}}) {
         Sekto(args, "y");
     }
-    auto machineAfter = Snapshot(machine_.folder());
+    auto machineAfter = Snapshot(machine_.folder(), cwd());
     machineAfter.erase("disks/disk0.img");
     EXPECT_TRUE(machineAfter == machineBefore);
     std::vector<std::string> names;

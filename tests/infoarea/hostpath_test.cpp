@@ -14,7 +14,7 @@ TEST_F(HostPathTest, OptionFileWithAHostPathIsNotRead) {
     TempDir outside;
     WriteFile(outside / "opts.txt", "#SN:HOSTFILE\n");
     const UiaBytes before = ReadUia();
-    for (const std::string name : {(outside / "opts.txt").string(), std::string("/etc/passwd")}) {
+    for (const std::string& name : {(outside / "opts.txt").string(), std::string("/etc/passwd")}) {
         ToolResult run = Sekto({"/f:" + name});
         EXPECT_EQ(run.exitCode, 1) << name;
         EXPECT_EQ(MaskBanners(run.out), "<banner>\nUsing File " + name +

@@ -86,24 +86,17 @@ TEST(Msiexec, RunsThroughStartWait) {
     EXPECT_TRUE(Recorded(machine, kPackage));
 }
 
-// A package name that would write a drive into the machine file if recorded raw: it is recorded as one
-// key, read back whole for the removal, and logged as one line.
-TEST(Msiexec, ANameWithLineFeedsStaysOneKeyAndOneLine) {
+// A package name that would write a drive into the machine file if recorded raw: no Windows file can carry
+// a line feed in its name, so the package is not found and nothing is recorded or logged. (The machine
+// file's own escaping of such names is shown by its tests.)
+TEST(Msiexec, ANameWithLineFeedsIsNoPackageAndChangesNothing) {
     TestMachine machine("launcher");
+    const std::string before = orla::test::ReadFile(machine.folder() / "machine.ini");
     const std::string package = "C:\\Program Files\\Kit\\a\n[drive.Z]\npath = .msi";
-    orla::test::WriteFile(machine.Drive('C') / "Program Files" / "Kit" / "a\n[drive.Z]\npath = .msi",
-                          "package\n");
     ToolResult installed = machine.Run("msiexec.exe /i \"" + package + "\" /quiet");
-    EXPECT_EQ(installed.exitCode, 0) << installed.err;
-    const IniFile ini = MachineIni(machine);
-    EXPECT_EQ(ini.Get("packages", package), "installed");
-    EXPECT_FALSE(ini.HasSection("drive.Z"));
-    ToolResult removed = machine.Run("msiexec.exe /x \"" + package + "\" /quiet");
-    EXPECT_EQ(removed.exitCode, 0) << removed.err;
-    EXPECT_FALSE(MachineIni(machine).Get("packages", package));
-    EXPECT_EQ(machine.Events(),
-              "msiexec: installed C:\\Program Files\\Kit\\a\\n[drive.Z]\\npath = .msi\n"
-              "msiexec: removed C:\\Program Files\\Kit\\a\\n[drive.Z]\\npath = .msi\n");
+    EXPECT_EQ(installed.exitCode, ExitStatus(1619)) << installed.err;
+    EXPECT_EQ(orla::test::ReadFile(machine.folder() / "machine.ini"), before);
+    EXPECT_EQ(machine.Events(), "");
 }
 
 }  // namespace
