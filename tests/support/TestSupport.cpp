@@ -35,6 +35,13 @@ std::filesystem::path BinDir() {
     return bin && *bin ? std::filesystem::path(bin) : std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
+void WriteScriptProgram(const std::filesystem::path& path, const std::string& script) {
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::copy_file(BinDir() / "script-stand-in", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFile(path.string() + ".sh", script);
+}
+
 ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& options) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
