@@ -80,9 +80,9 @@ int OwnExitCodeFd() {
     return *end == '\0' && fd > 2 && fd < 65536 ? static_cast<int>(fd) : -1;
 }
 
-// The child's environment: this process's, then the machine's [env] entries it does not already have
-// (but none the host's loader would act on),
-// ORLA_CMDLINE holding the raw command line and the child's own exit-code channel.
+// The child's environment: this process's, then the machine's [env] entries it does not already have (but
+// none the host's loader would act on), ORLA_CMDLINE holding the raw command line and the child's own
+// exit-code channel.
 std::vector<std::string> ChildEnvironment(std::string_view commandLine, int exitCodeFd) {
     std::vector<std::string> entries;
     std::vector<std::string> names;
@@ -142,17 +142,13 @@ UniqueFd AboveStandardStreams(UniqueFd fd) {
 // Opens a program for starting. The machine's programs are the kit's own built executables: a file that
 // does not begin as one (a script, a document renamed .exe) is refused as the platform refuses a file
 // that is no valid program, and never handed to the host to carry out.
-Result<UniqueFd> OpenProgramImage(const std::string& program) {
-    Result<Location> where = LocatePath(program);
-    if (!where) return where.error();
-    Result<UniqueFd> image = OpenLocation(*where, O_RDONLY);
+Result<UniqueFd> OpenProgramImage(const Location& where, const std::string& program) {
+    Result<UniqueFd> image = OpenLocation(where, O_RDONLY);
     if (!image) return Error{"Cannot start '" + program + "': " + image.error().message, image.error().code};
-    char magic[4] = {};
+    constexpr char kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
+    char magic[sizeof kElfMagic] = {};
     if (::pread(image->get(), magic, sizeof magic, 0) != static_cast<ssize_t>(sizeof magic) ||
-        std::memcmp(magic,
-                    "\x7f"
-                    "ELF",
-                    sizeof magic) != 0)
+        std::memcmp(magic, kElfMagic, sizeof magic) != 0)
         return Error{program + " is not a valid Win32 application.", kBadExeFormat};
     return AboveStandardStreams(std::move(*image));
 }
@@ -256,10 +252,10 @@ Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOp
         program = FindProgram(args[0]);
         if (!program) return program.error();
     }
-    Result<UniqueFd> image = OpenProgramImage(*program);
-    if (!image) return image.error();
     Result<Location> where = LocatePath(*program);
     if (!where) return where.error();
+    Result<UniqueFd> image = OpenProgramImage(*where, *program);
+    if (!image) return image.error();
     args[0] = where->Host().string();
 
     // The child is started from the opened file and the opened folder, not by their names: what was
