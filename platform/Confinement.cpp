@@ -67,7 +67,8 @@ std::string MatchName(int folder, const std::string& name) {
     std::string best;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view candidate = entry->d_name;
-        if (EqualsNoCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+        if (EqualsNoCase(candidate, name) && !InvalidName(candidate) && (best.empty() || candidate < best))
+            best = candidate;
     }
     ::closedir(dir);
     return best.empty() ? name : best;
@@ -119,6 +120,19 @@ std::vector<std::string> Components(const fs::path& path, size_t skip) {
 
 }  // namespace
 
+bool InvalidName(std::string_view name) {
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 32 ||
+            std::string_view("<>:\"|?*\\/").find(c) != std::string_view::npos)
+            return true;
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    const std::string device = ToUpperAscii(base);
+    if (device == "CON" || device == "PRN" || device == "AUX" || device == "NUL") return true;
+    return device.size() == 4 && (device.starts_with("COM") || device.starts_with("LPT")) &&
+           device[3] >= '1' && device[3] <= '9';
+}
+
 Result<Location> WalkBeneath(const std::vector<fs::path>& roots, const fs::path& root,
                              const std::vector<std::string>& names, LastLink last) {
     Location where{root, {}};
@@ -148,6 +162,8 @@ Result<Location> WalkBeneath(const std::vector<fs::path>& roots, const fs::path&
             folders.pop_back();
             continue;
         }
+        // A name from a link's target, like any name of a path, is one a Windows path can hold.
+        if (InvalidName(name)) return Error{"names a file no path can name: " + name, EINVAL};
         const int folder = folders.empty() ? rootFd->get() : folders.back().get();
         std::string real = MatchName(folder, name);
         UniqueFd fd(::openat(folder, real.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Result.h"
@@ -40,6 +41,11 @@ struct Location {
     Location Parent() const { return {root, relative.parent_path()}; }
 };
 
+// Whether a file or folder name is one the platform refuses: characters < > : " | ? * \ / and controls,
+// and the device names CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension. A host
+// entry with such a name is out of reach of every path.
+bool InvalidName(std::string_view name);
+
 // What the last component may be: followed when it is a link (opening, reading attributes), or kept as the
 // link itself (deleting, renaming).
 enum class LastLink { Follow, Keep };
@@ -48,7 +54,8 @@ enum class LastLink { Follow, Keep };
 // else its first case variant in byte order, else as written. A symbolic link is followed only to a place
 // beneath one of roots (the canonical folders the machine's paths may reach): a relative target from where
 // the link lies, an absolute one from the root it starts with. A link leading anywhere else, or ".." above
-// the root, is refused with EACCES; more than 40 links with ELOOP.
+// the root, is refused with EACCES; more than 40 links with ELOOP; a name InvalidName refuses (from a
+// link's target) with EINVAL, and no such host entry is taken as a case variant.
 Result<Location> WalkBeneath(const std::vector<std::filesystem::path>& roots,
                              const std::filesystem::path& root, const std::vector<std::string>& names,
                              LastLink last);

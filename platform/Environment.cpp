@@ -14,7 +14,8 @@ std::optional<std::string> GetEnvironmentVariable(std::string_view name) {
     for (char** entry = environ; *entry; ++entry) {
         std::string_view text(*entry);
         size_t eq = text.find('=');
-        if (eq != std::string_view::npos && EqualsNoCase(text.substr(0, eq), name)) return std::string(text.substr(eq + 1));
+        if (eq != std::string_view::npos && EqualsNoCase(text.substr(0, eq), name))
+            return std::string(text.substr(eq + 1));
     }
     // A process started from outside the machine still sees the machine's own environment.
     MachineState machine = LoadMachine();
@@ -45,6 +46,16 @@ std::string ExpandEnvironmentStrings(std::string_view text) {
         }
     }
     return out;
+}
+
+bool UnsafeForPrograms(std::string_view name) {
+    const std::string upper = ToUpperAscii(name);
+    if (upper.starts_with("LD_") || upper.starts_with("MALLOC_")) return true;
+    for (const char* unsafe :
+         {"GCONV_PATH", "GETCONF_DIR", "GLIBC_TUNABLES", "HOSTALIASES", "LOCALDOMAIN", "LOCPATH", "NIS_PATH",
+          "NLSPATH", "RESOLV_HOST_CONF", "RES_OPTIONS", "TMPDIR", "TZDIR"})
+        if (upper == unsafe) return true;
+    return false;
 }
 
 std::string SystemFolder() {

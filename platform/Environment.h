@@ -14,6 +14,10 @@ std::optional<std::string> GetEnvironmentVariable(std::string_view name);
 // one stays as written with its percent signs, a lone '%' stays.
 std::string ExpandEnvironmentStrings(std::string_view text);
 
+// Whether a variable is one the C library's loader and startup act on in a way no outside input may steer
+// (its list of variables unsafe for privileged programs: LD_*, GCONV_PATH, MALLOC_*, TMPDIR, ...).
+bool UnsafeForPrograms(std::string_view name);
+
 // The system folder ("%SystemRoot%\System32").
 std::string SystemFolder();
 

@@ -1,10 +1,14 @@
-// The progress-reporting file copy: kernel-side transfer in large chunks, holes kept as holes.
+// The progress-reporting file copy: kernel-side transfer in large chunks, holes kept as holes, into a new
+// file that takes the target's place only once complete.
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -55,7 +59,7 @@ bool CopyRange(int in, int out, std::uint64_t offset, std::uint64_t length) {
 
 Status CopyContent(int in, int out, std::uint64_t size, std::string_view from, const CopyProgress& progress) {
     if (::ftruncate(out, static_cast<off_t>(size)) != 0)
-        return Error{"cannot size " + std::string(from), errno};
+        return Error{"cannot size the copy of " + std::string(from) + ": " + std::strerror(errno), errno};
     std::uint64_t position = 0;
     while (position < size) {
         // Only data regions are transferred; a hole in the source stays a hole in the copy.
@@ -85,6 +89,55 @@ Status CopyContent(int in, int out, std::uint64_t size, std::string_view from, c
 
 }  // namespace
 
+Result<std::string> CreateTemporary(const std::function<int(const char* name)>& create) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            ".orla-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+        if (create(name.c_str()) == 0) return name;
+        if (errno != EEXIST) return Error{std::strerror(errno), errno};
+    }
+    return Error{std::strerror(EEXIST), EEXIST};
+}
+
+Status RenameIntoPlace(int folder, const std::string& temporary, const std::string& name, bool replace,
+                       std::string_view windowsPath) {
+    int rc = ::renameat2(folder, temporary.c_str(), folder, name.c_str(), replace ? 0 : RENAME_NOREPLACE);
+    if (rc != 0 && !replace && errno == EINVAL) {
+        // A file system without the no-replace rename: a hard link fails just as well on an existing name.
+        rc = ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0);
+        if (rc == 0) ::unlinkat(folder, temporary.c_str(), 0);
+    }
+    if (rc == 0) return Ok();
+    const int code = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return Failure("cannot create", windowsPath, code);
+}
+
+Status CopyIntoPlace(int in, const struct stat& st, const CopyTarget& target, std::string_view from,
+                     std::string_view to, const CopyProgress& progress) {
+    UniqueFd out;
+    Result<std::string> temporary = CreateTemporary([&](const char* name) {
+        out = UniqueFd(
+            ::openat(target.folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        return out.get() < 0 ? -1 : 0;
+    });
+    if (!temporary) return Failure("cannot create", to, temporary.error().code);
+    Status copied = CopyContent(in, out.get(), static_cast<std::uint64_t>(st.st_size), from, progress);
+    if (copied && target.keepAttributes) {
+        char letters[16];
+        const ssize_t n = ::fgetxattr(in, kAttribXattr, letters, sizeof letters);
+        if ((n > 0 && ::fsetxattr(out.get(), kAttribXattr, letters, static_cast<size_t>(n), 0) != 0) ||
+            ::fchmod(out.get(), st.st_mode & 07777) != 0)
+            copied = Failure("cannot set attributes of", to, errno);
+    }
+    if (!copied) {
+        ::unlinkat(target.folder, temporary->c_str(), 0);
+        return copied;
+    }
+    return RenameIntoPlace(target.folder, *temporary, target.name, target.replace, to);
+}
+
 Status CopyFileWithProgress(std::string_view from, std::string_view to, const CopyProgress& progress,
                             bool failIfExists) {
     Result<Location> source = LocatePath(from);
@@ -100,20 +153,20 @@ Status CopyFileWithProgress(std::string_view from, std::string_view to, const Co
     Result<UniqueFd> folder = OpenFolder(target->Parent());
     if (!folder) return Failure("cannot create", to, folder.error().code);
     const std::string name = target->Name();
-    // Not emptied on opening: the destination may turn out to be the source or a read-only file.
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
-    UniqueFd out(::openat(folder->get(), name.c_str(), flags, 0644));
-    struct stat existing {};
-    if (out.get() < 0 || ::fstat(out.get(), &existing) != 0) return Failure("cannot create", to, errno);
-    if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
-        return Error{"The file cannot be copied onto itself: " + std::string(from), EBUSY};
-    if (Status writable = RefuseReadOnly(out.get(), to); !writable) return writable;
-    Status copied =
-        ::ftruncate(out.get(), 0) == 0
-            ? CopyContent(in->get(), out.get(), static_cast<std::uint64_t>(st.st_size), from, progress)
-            : Failure("cannot write", to, errno);
-    if (!copied) ::unlinkat(folder->get(), name.c_str(), 0);  // a half-written copy must not block the retry
-    return copied;
+    // What is in the target's place is judged before anything is written: the source itself under another
+    // name comes first, whatever the host's permissions would say about writing to it.
+    UniqueFd existing(::openat(folder->get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat there {};
+    if (existing.get() >= 0 && ::fstat(existing.get(), &there) == 0) {
+        if (there.st_dev == st.st_dev && there.st_ino == st.st_ino)
+            return Error{"The file cannot be copied onto itself: " + std::string(from), EBUSY};
+        if (failIfExists) return Failure("cannot create", to, EEXIST);
+        if (S_ISDIR(there.st_mode)) return Failure("cannot create", to, EISDIR);
+        if (!S_ISLNK(there.st_mode)) {
+            if (Status writable = RefuseReadOnly(existing.get(), to); !writable) return writable;
+        }
+    }
+    return CopyIntoPlace(in->get(), st, {folder->get(), name, !failIfExists, false}, from, to, progress);
 }
 
 }  // namespace orla

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "FileHandles.h"
@@ -17,8 +18,6 @@
 namespace orla {
 
 namespace {
-
-constexpr const char* kAttribXattr = "user.orla.attrib";
 
 Error SystemError(std::string_view what, std::string_view path, int code) {
     return Error{std::string(what) + " " + std::string(path) + ": " + std::strerror(code), code};
@@ -136,7 +135,10 @@ std::vector<FindEntry> FindFiles(std::string_view pattern) {
     listing->Release();
     while (const dirent* entry = ::readdir(dir)) {
         std::string entryName = entry->d_name;
-        if (entryName == "." || entryName == ".." || !WildcardMatch(name, entryName)) continue;
+        // A host name no Windows path can name (a '\\' in it, a device name) is no entry of the volume.
+        if (entryName == "." || entryName == ".." || InvalidName(entryName) ||
+            !WildcardMatch(name, entryName))
+            continue;
         Opened opened{UniqueFd(::openat(::dirfd(dir), entry->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC)), {}};
         if (opened.fd.get() < 0 || ::fstat(opened.fd.get(), &opened.st) != 0) continue;
         if (S_ISLNK(opened.st.st_mode)) {
@@ -206,11 +208,52 @@ Status RemoveFolderTree(std::string_view path) {
     return Ok();
 }
 
+namespace {
+
+// Whether two opened folders are the same folder.
+bool SameFolder(int a, int b) {
+    struct stat sa {
+    }, sb{};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Another drive may sit on another file system: the entry is made anew in the target folder (a link as
+// the same link, a file as a copy with its attributes) and takes the target's place whole.
+Status MoveAcross(const InFolder& source, const InFolder& target, std::string_view from,
+                  std::string_view to) {
+    struct stat st {};
+    if (::fstatat(source.folder.get(), source.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return SystemError("cannot move", from, errno);
+    if (S_ISLNK(st.st_mode)) {
+        char text[PATH_MAX];
+        const ssize_t n = ::readlinkat(source.folder.get(), source.name.c_str(), text, sizeof text);
+        if (n < 0 || static_cast<size_t>(n) == sizeof text)
+            return SystemError("cannot move", from, n < 0 ? errno : ENAMETOOLONG);
+        const std::string linkText(text, static_cast<size_t>(n));
+        Result<std::string> temporary = CreateTemporary(
+            [&](const char* name) { return ::symlinkat(linkText.c_str(), target.folder.get(), name); });
+        if (!temporary) return SystemError("cannot create", to, temporary.error().code);
+        return RenameIntoPlace(target.folder.get(), *temporary, target.name, true, to);
+    }
+    if (!S_ISREG(st.st_mode)) return SystemError("cannot move", from, EXDEV);
+    UniqueFd in(::openat(source.folder.get(), source.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return SystemError("cannot open", from, errno);
+    return CopyIntoPlace(in.get(), st, {target.folder.get(), target.name, true, true}, from, to, nullptr);
+}
+
+}  // namespace
+
 Status MoveFileReplace(std::string_view from, std::string_view to) {
     Result<InFolder> source = OpenHoldingFolder(from, LastLink::Keep);
     if (!source) return source.error();
     Result<InFolder> target = OpenHoldingFolder(to, LastLink::Keep);
     if (!target) return target.error();
+    if (target->name == source->name && SameFolder(source->folder.get(), target->folder.get())) {
+        // The target was found as the source's own entry in another case: the entry takes the name as
+        // written.
+        const std::string_view written = SplitFolderAndName(to).second;
+        if (!written.empty()) target->name = written;
+    }
     // A link in the way is replaced as a link; a file keeps its read-only protection.
     UniqueFd existing(::openat(target->folder.get(), target->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
@@ -221,8 +264,7 @@ Status MoveFileReplace(std::string_view from, std::string_view to) {
         ::renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str());
     if (renamed == 0) return Ok();
     if (errno != EXDEV) return SystemError("cannot move", from, errno);
-    // Another drive is another host folder that may sit on another file system: copy, then delete.
-    if (Status copied = CopyFileWithProgress(from, to, nullptr, false); !copied) return copied;
+    if (Status moved = MoveAcross(*source, *target, from, to); !moved) return moved;
     if (::unlinkat(source->folder.get(), source->name.c_str(), 0) != 0) {
         const int code = errno;
         return Error{"cannot move " + std::string(from) + ": it was copied to " + std::string(to) +

@@ -31,7 +31,8 @@ struct FindEntry {
 };
 
 // Directory search: the last component of pattern may hold '*' and '?'. Entries come in byte order of
-// their names; "." and ".." are not returned. An empty list when nothing matches or the folder is missing.
+// their names; "." and "..", and host names no Windows path can hold (InvalidName), are not returned. An
+// empty list when nothing matches or the folder is missing.
 std::vector<FindEntry> FindFiles(std::string_view pattern);
 
 bool PathExists(std::string_view path);
@@ -40,8 +41,11 @@ Status CreateFolder(std::string_view path);      // one level, as the platform's
 Status CreateFolderTree(std::string_view path);  // every missing level
 Status DeleteFileAt(std::string_view path);      // a link is removed itself, not what it leads to
 Status RemoveFolderTree(std::string_view path);  // links inside are removed, never followed
-// Renames; across file systems copies and then removes the source. A copy whose source cannot be removed
-// afterwards is a failure that keeps both files. Refuses to replace a read-only file.
+// Renames; across file systems makes the entry anew in the target folder (a file with its mode and
+// attributes, a link as the same link), puts it in the target's place and then removes the source. A copy
+// whose source cannot be removed afterwards is a failure that keeps both files. Refuses to replace a
+// read-only file; a link in the target's place is replaced, not followed. A target that is the source's
+// own entry in another case renames it to the name as written.
 Status MoveFileReplace(std::string_view from, std::string_view to);
 Result<unsigned> GetAttributes(std::string_view path);
 Status SetAttributes(std::string_view path, unsigned attributes);  // keeps hidden and system bits only
@@ -67,8 +71,9 @@ Status WriteWholeFile(std::string_view path, std::string_view content, bool text
 
 // Copy that reports progress after every chunk with the bytes of this file moved so far; refuses to
 // overwrite an existing destination when failIfExists is set (EEXIST), a read-only one (EACCES), and the
-// source itself (EBUSY, as the platform's sharing violation: the same device and inode by any name). A
-// refused destination keeps its content.
+// source itself (EBUSY, as the platform's sharing violation: the same device and inode by any name, judged
+// before anything else). The copy is written beside the destination and renamed into place when whole, so
+// a refused or failed copy leaves the destination that was there as it was.
 using CopyProgress = std::function<void(std::uint64_t transferred, std::uint64_t total)>;
 Status CopyFileWithProgress(std::string_view from, std::string_view to, const CopyProgress& progress,
                             bool failIfExists);

@@ -74,19 +74,6 @@ Error MissingPath(std::string_view windowsPath) {
 
 }  // namespace
 
-bool InvalidName(std::string_view name) {
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 32 ||
-            std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
-            return true;
-    std::string_view base = name.substr(0, name.find('.'));
-    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    const std::string device = ToUpperAscii(base);
-    if (device == "CON" || device == "PRN" || device == "AUX" || device == "NUL") return true;
-    return device.size() == 4 && (device.starts_with("COM") || device.starts_with("LPT")) &&
-           device[3] >= '1' && device[3] <= '9';
-}
-
 Result<Location> LocatePath(std::string_view windowsPath, LastLink last) {
     if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) && IsSeparator(windowsPath[1]))
         return MissingPath(windowsPath);  // no network shares or device namespace on the machine
@@ -112,7 +99,7 @@ Result<Location> LocatePath(std::string_view windowsPath, LastLink last) {
         // "X:name" is taken from the current folder when that is on X:, as the platform keeps one per drive.
         if ((rest.empty() || !IsSeparator(rest.front())) && current == root) names = currentNames;
     } else if (!rest.empty() && IsSeparator(rest.front())) {
-        if (machine.kind != MachineKind::Folder) return MissingPath(windowsPath);  // no drives, no root
+        // From the root of the current drive; on the host machine that is the host's own root.
     } else {
         names = currentNames;
     }

@@ -20,15 +20,12 @@ namespace orla {
 // relative path when the current folder is on no drive, for UNC and device paths ("\\server", "\\?\",
 // "//"), and without a machine; with EINVAL for a name the platform refuses (InvalidName); with EACCES
 // for a path that leads outside the machine. With ORLA_MACHINE=host the machine is this computer: it has
-// no drives, and relative paths are taken from the current folder.
+// no drives, rooted paths ("/home/u/a.txt") start at the host's root and relative paths at the current
+// folder. Without a machine every path fails, with one warning per process.
 Result<Location> LocatePath(std::string_view windowsPath, LastLink last = LastLink::Follow);
 
 // The host path of LocatePath: never a place outside the machine.
 Result<std::filesystem::path> ResolvePath(std::string_view windowsPath);
-
-// Whether a file or folder name is one the platform refuses: characters < > : " | ? * and controls, and
-// the device names CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension.
-bool InvalidName(std::string_view name);
 
 // Maps a host path back to a Windows path through the drive table; a host path outside every drive is
 // returned as it is (with '/' separators).

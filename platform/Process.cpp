@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Confinement.h"
 #include "Environment.h"
 #include "Files.h"
 #include "IniFile.h"
@@ -79,8 +80,9 @@ int OwnExitCodeFd() {
     return *end == '\0' && fd > 2 && fd < 65536 ? static_cast<int>(fd) : -1;
 }
 
-// The child's environment: this process's, then the machine's [env] entries it does not already have,
-// ORLA_CMDLINE holding the raw command line and the child's own exit-code channel.
+// The child's environment: this process's, then the machine's [env] entries it does not already have (but
+// none the host's loader would act on), ORLA_CMDLINE holding the raw command line and the child's own
+// exit-code channel.
 std::vector<std::string> ChildEnvironment(std::string_view commandLine, int exitCodeFd) {
     std::vector<std::string> entries;
     std::vector<std::string> names;
@@ -106,6 +108,11 @@ std::vector<std::string> ChildEnvironment(std::string_view commandLine, int exit
             bool present = false;
             for (const std::string& name : names) present = present || EqualsNoCase(name, entry.key);
             if (present) continue;
+            if (UnsafeForPrograms(entry.key)) {
+                // The machine file is outside input: it may not steer how the host loads the programs.
+                std::fprintf(stderr, "machine.ini: [env] %s is not passed to programs\n", entry.key.c_str());
+                continue;
+            }
             names.push_back(entry.key);
             entries.push_back(entry.key + "=" + entry.value);
         }
@@ -120,6 +127,30 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     for (std::string& s : strings) out.push_back(s.data());
     out.push_back(nullptr);
     return out;
+}
+
+// What the platform answers for a file that is not a program (ERROR_BAD_EXE_FORMAT).
+constexpr int kBadExeFormat = 193;
+
+// A descriptor the child's own standard streams cannot take over before it is used.
+UniqueFd AboveStandardStreams(UniqueFd fd) {
+    if (fd.get() > 2) return fd;
+    const int above = ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 3);
+    return above >= 0 ? UniqueFd(above) : std::move(fd);
+}
+
+// Opens a program for starting. The machine's programs are the kit's own built executables: a file that
+// does not begin as one (a script, a document renamed .exe) is refused as the platform refuses a file
+// that is no valid program, and never handed to the host to carry out.
+Result<UniqueFd> OpenProgramImage(const Location& where, const std::string& program) {
+    Result<UniqueFd> image = OpenLocation(where, O_RDONLY);
+    if (!image) return Error{"Cannot start '" + program + "': " + image.error().message, image.error().code};
+    constexpr char kElfMagic[4] = {0x7f, 'E', 'L', 'F'};
+    char magic[sizeof kElfMagic] = {};
+    if (::pread(image->get(), magic, sizeof magic, 0) != static_cast<ssize_t>(sizeof magic) ||
+        std::memcmp(magic, kElfMagic, sizeof magic) != 0)
+        return Error{program + " is not a valid Win32 application.", kBadExeFormat};
+    return AboveStandardStreams(std::move(*image));
 }
 
 }  // namespace
@@ -221,18 +252,23 @@ Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOp
         program = FindProgram(args[0]);
         if (!program) return program.error();
     }
-    Result<std::filesystem::path> host = ResolvePath(*program);
-    if (!host) return host.error();
-    args[0] = host->string();
+    Result<Location> where = LocatePath(*program);
+    if (!where) return where.error();
+    Result<UniqueFd> image = OpenProgramImage(*where, *program);
+    if (!image) return image.error();
+    args[0] = where->Host().string();
 
-    std::string folder;
+    // The child is started from the opened file and the opened folder, not by their names: what was
+    // checked is what runs, and where.
+    UniqueFd folder;
     if (!options.currentFolder.empty()) {
-        Result<std::filesystem::path> resolved = ResolvePath(options.currentFolder);
-        if (!resolved || !IsFolder(options.currentFolder))
+        Result<Location> place = LocatePath(options.currentFolder);
+        Result<UniqueFd> opened = place ? OpenFolder(*place) : Result<UniqueFd>(place.error());
+        if (!opened)
             return Error{
                 "The folder '" + options.currentFolder + "' to start '" + *program + "' in does not exist.",
                 ENOENT};
-        folder = resolved->string();
+        folder = AboveStandardStreams(std::move(*opened));
     }
 
     // This process's own channel belongs to its starter: no child may write into it.
@@ -249,13 +285,15 @@ Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOp
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (folder.get() >= 0) posix_spawn_file_actions_addfchdir_np(&actions, folder.get());
     posix_spawn_file_actions_adddup2(&actions, exitChannel->writeFd, childExitFd);
     if (options.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, 1);
     if (options.stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stderrFd, 2);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
-    // posix_spawn reports a failed exec or chdir of the child as its own result.
-    const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    // posix_spawn reports a failed exec or fchdir of the child as its own result. The child names the
+    // opened program by its own descriptor, still open when it executes it.
+    const std::string imagePath = HandlePath(image->get());
+    const int rc = posix_spawn(&pid, imagePath.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(exitChannel->writeFd);
     if (rc != 0) {

@@ -17,10 +17,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 Result<std::string> FindProgram(std::string_view program);
 
 struct ProcessOptions {
-    bool hidden = true;             // show state; kept for the UI back end, nothing to show here
-    int stdoutFd = -1;              // -1: inherit; otherwise the child's standard output
-    int stderrFd = -1;              // -1: inherit; otherwise the child's standard error
-    std::string currentFolder;      // Windows path; empty: the caller's
+    bool hidden = true;         // show state; kept for the UI back end, nothing to show here
+    int stdoutFd = -1;          // -1: inherit; otherwise the child's standard output
+    int stderrFd = -1;          // -1: inherit; otherwise the child's standard error
+    std::string currentFolder;  // Windows path; empty: the caller's
 };
 
 struct ProcessHandle {
@@ -30,8 +30,11 @@ struct ProcessHandle {
 
 // Starts the command line the way the Windows loader would: the program found by FindProgram gets the
 // split arguments, the machine's environment, ORLA_MACHINE and ORLA_CMDLINE (the raw line). A .cmd or
-// .bat program runs through "%SystemRoot%\System32\cmd.exe /c". Fails when the program cannot be found
-// or started.
+// .bat program runs through "%SystemRoot%\System32\cmd.exe /c". The machine's [env] entries the host's
+// loader would act on (UnsafeForPrograms) are left out, each told in one line on standard error. The
+// program file and the current folder are opened and checked, and the child starts from those handles.
+// Fails when the program cannot be found or started; with code 193 ("... is not a valid Win32
+// application.") for a file that is not one of the kit's built executables.
 Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOptions& options = {});
 
 // Waits for the process to end and returns its exit code: the whole 32-bit Windows code where the child

@@ -1,4 +1,6 @@
 // The built-in commands of the command interpreter.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -287,19 +289,17 @@ void CmdInterpreter::ChangeFolder(std::string_view args, Streams& streams) {
         return;
     }
     const std::string path = FullPath(Unquote(text));
-    Result<std::filesystem::path> host = ResolvePath(path);
-    std::error_code ec;
-    if (!host || !std::filesystem::is_directory(*host, ec)) return Fail(streams.err, kPathNotFound, 1);
+    // The folder is entered through the handle that was checked, so no link swapped in since leads out.
+    Result<Location> where = LocatePath(path);
+    Result<UniqueFd> folder = where ? OpenFolder(*where) : Result<UniqueFd>(where.error());
+    if (!folder) return Fail(streams.err, kPathNotFound, 1);
     errorLevel_ = 0;
     // Without /D a folder on another drive becomes that drive's folder only; the current drive stays.
     const std::string current = CurrentFolder();
     if (!changeDrive && current.size() >= 2 && current[1] == ':' &&
         !EqualsNoCase(current.substr(0, 1), path.substr(0, 1)))
         return;
-    std::filesystem::current_path(*host, ec);
-    if (ec) {
-        Fail(streams.err, kPathNotFound, 1);
-    }
+    if (::fchdir(folder->get()) != 0) Fail(streams.err, kPathNotFound, 1);
 }
 
 void CmdInterpreter::Exit(std::string_view args, Streams&) {

@@ -37,9 +37,8 @@ TEST(StarloTest, MsiexecGetsBothStepsInOrderWithThePackagePathAsOneArgument) {
     // An msiexec that only writes down how it was started.
     const std::filesystem::path msiexec = machine.Drive('X') / "Windows/System32/msiexec.exe";
     std::filesystem::remove(msiexec);
-    test::WriteFile(msiexec,
-                    "#!/bin/sh\nprintf '%s\\n' \"$ORLA_CMDLINE\" \"$@\" >> \"$ORLA_MACHINE/msiexec.log\"\n");
-    std::filesystem::permissions(msiexec, std::filesystem::perms::owner_all);
+    test::WriteScriptProgram(msiexec,
+                             "printf '%s\\n' \"$ORLA_CMDLINE\" \"$@\" >> \"$ORLA_MACHINE/msiexec.log\"\n");
     const test::ToolResult run = machine.Run(std::string("\"") + kStarlo + "\"");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(test::ReadFile(machine.folder() / "msiexec.log"),

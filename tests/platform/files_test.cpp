@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -189,6 +192,78 @@ TEST_F(FilesTest, CopyOverALongerFileLeavesNoOldBytes) {
     EXPECT_EQ(ReadFile(Host("drives/C/old.bin")), std::string((1 << 20) - 4, '\0') + "tail");
 }
 
+// What is in the destination's place is judged before it is opened for writing: a read-only file that is
+// the source is "onto itself" (never "access denied", which would let xcopy /R delete it), for root and
+// for a user the host's permissions stop.
+TEST_F(FilesTest, ReadOnlySourceOntoItselfIsRefusedAsItselfForEveryUser) {
+    WriteFile(Host("drives/X/ro.txt"), "precious");
+    std::filesystem::permissions(Host("drives/X/ro.txt"), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+    Status status = CopyFileWithProgress("X:\\ro.txt", "X:\\RO.TXT", nullptr, false);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, EBUSY) << status.error().message;
+    if (::geteuid() != 0) return;  // the case above already ran as a user the host's permissions stop
+    // As root, the same copy once more as nobody: the machine's folders must be open to nobody.
+    for (const char* folder : {"", "drives", "drives/X"}) ::chmod(Host(folder).c_str(), 0755);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) _exit(200);
+        Status asNobody = CopyFileWithProgress("X:\\ro.txt", "X:\\RO.TXT", nullptr, false);
+        _exit(asNobody ? 0 : asNobody.error().code);
+    }
+    int wait = 0;
+    ::waitpid(child, &wait, 0);
+    ASSERT_TRUE(WIFEXITED(wait));
+    if (WEXITSTATUS(wait) == 200) GTEST_SKIP() << "cannot become nobody here";
+    EXPECT_EQ(WEXITSTATUS(wait), EBUSY) << std::strerror(WEXITSTATUS(wait));
+    EXPECT_EQ(ReadFile(Host("drives/X/ro.txt")), "precious");
+}
+
+// A copy that fails part way (here the file size limit) leaves a destination that existed whole, and no
+// file of its own beside it.
+TEST_F(FilesTest, FailedCopyKeepsTheDestinationThatWasThere) {
+    WriteFile(Host("drives/X/big.bin"), std::string(1 << 20, 'x'));
+    WriteFile(Host("drives/C/keep.txt"), "old content");
+    const auto before = Tree(Host("drives/C"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Status copied = CopyFileWithProgress("X:\\big.bin", "C:\\keep.txt", nullptr, false);
+        Status fresh = CopyFileWithProgress("X:\\big.bin", "C:\\fresh.txt", nullptr, false);
+        _exit(!copied && !fresh ? 0 : 1);
+    }
+    int wait = 0;
+    ::waitpid(child, &wait, 0);
+    ASSERT_TRUE(WIFEXITED(wait));
+    EXPECT_EQ(WEXITSTATUS(wait), 0) << "a copy over the size limit succeeded";
+    EXPECT_EQ(Tree(Host("drives/C")), before);
+}
+
+// A rename to the same name in another case renames the entry to the name as written.
+TEST_F(FilesTest, CaseOnlyRenameTakesTheNameAsWritten) {
+    WriteFile(Host("drives/X/a.txt"), "a");
+    ASSERT_TRUE(MoveFileReplace("X:\\a.txt", "X:\\A.TXT"));
+    EXPECT_EQ(Tree(Host("drives/X")), (std::map<std::string, std::string>{
+                                          {"A.TXT", "a"}, {"Windows/", ""}, {"Windows/System32/", ""}}));
+}
+
+// A host name no Windows path can hold (a '\\' steering a copy out of its folder, a device name) is not
+// shown by a search and is taken by no path.
+TEST_F(FilesTest, HostNamesNoPathCanHoldAreNotFound) {
+    WriteFile(Host("drives/X/Media/..\\..\\Windows\\evil.txt"), "decoy");
+    WriteFile(Host("drives/X/Media/con"), "device");
+    WriteFile(Host("drives/X/Media/ok.txt"), "ok");
+    const std::vector<FindEntry> found = FindFiles("X:\\Media\\*");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "ok.txt");
+    EXPECT_FALSE(PathExists("X:\\Media\\CON"));
+}
+
 // A link inside a drive that leads out of the machine is followed by no operation; removing the link itself
 // (or a folder holding it) leaves what it leads to alone.
 TEST_F(FilesTest, LinksOutOfTheMachineAreRefusedByEveryOperation) {
@@ -302,26 +377,36 @@ TEST_F(FilesTest, FreeSpaceCountsNoLinkedFile) {
     EXPECT_EQ(space->freeBytes, (1u << 20) - 1000);
 }
 
+// Drive T: on /dev/shm, another file system than the machine's folder; empty when there is none.
+class OtherFileSystemTest : public FilesTest {
+  protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        if (!::mkdtemp(shm_.data())) GTEST_SKIP() << "no /dev/shm to put a drive on another file system";
+        struct stat here {
+        }, there{};
+        ::stat(Host("drives/C").c_str(), &here);
+        ::stat(shm_.c_str(), &there);
+        if (here.st_dev == there.st_dev)
+            GTEST_SKIP() << "/dev/shm is on the same file system as " << Host("drives/C");
+        WriteFile(dir_ / "machine.ini", ReadFile(dir_ / "machine.ini") + "[drive.T]\npath = " + shm_ + "\n");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(shm_, ec);
+        FilesTest::TearDown();
+    }
+    std::filesystem::path T(const std::string& name) const { return std::filesystem::path(shm_) / name; }
+
+    std::string shm_ = "/dev/shm/orla-test-XXXXXX";
+};
+
 // A move to another file system copies and then removes the source; when the source cannot be removed, the
 // move fails and both copies stay.
-TEST_F(FilesTest, MoveAcrossFileSystemsFailsWhenTheSourceStays) {
-    std::string shm = "/dev/shm/orla-test-XXXXXX";
-    if (!::mkdtemp(shm.data())) GTEST_SKIP() << "no /dev/shm to put a drive on another file system";
-    struct Cleanup {
-        std::string folder;
-        ~Cleanup() { std::filesystem::remove_all(folder); }
-    } cleanup{shm};
-    struct stat here {
-    }, there{};
-    ::stat(Host("drives/C").c_str(), &here);
-    ::stat(shm.c_str(), &there);
-    if (here.st_dev == there.st_dev)
-        GTEST_SKIP() << "/dev/shm is on the same file system as " << Host("drives/C");
-    WriteFile(dir_ / "machine.ini", ReadFile(dir_ / "machine.ini") + "[drive.T]\npath = " + shm + "\n");
-
+TEST_F(OtherFileSystemTest, MoveFailsWhenTheSourceStays) {
     WriteFile(Host("drives/C/free.txt"), "free");
     ASSERT_TRUE(MoveFileReplace("C:\\free.txt", "T:\\free.txt"));
-    EXPECT_EQ(ReadFile(std::filesystem::path(shm) / "free.txt"), "free");
+    EXPECT_EQ(ReadFile(T("free.txt")), "free");
     EXPECT_FALSE(std::filesystem::exists(Host("drives/C/free.txt")));
 
     WriteFile(Host("drives/C/Locked/kept.txt"), "kept");
@@ -340,7 +425,36 @@ TEST_F(FilesTest, MoveAcrossFileSystemsFailsWhenTheSourceStays) {
     EXPECT_FALSE(moved);
     EXPECT_NE(moved.error().message.find("cannot be removed"), std::string::npos) << moved.error().message;
     EXPECT_EQ(ReadFile(Host("drives/C/Locked/kept.txt")), "kept");
-    EXPECT_EQ(ReadFile(std::filesystem::path(shm) / "kept.txt"), "kept");
+    EXPECT_EQ(ReadFile(T("kept.txt")), "kept");
+}
+
+// Across file systems a move does what a rename does: a link in the target's place is replaced, not
+// written through; a link moves as the link; a file keeps its read-only, hidden and system attributes.
+TEST_F(OtherFileSystemTest, MoveActsAsARename) {
+    WriteFile(T("important.txt"), "important");
+    std::filesystem::create_symlink("important.txt", T("link.txt"));
+    WriteFile(Host("drives/C/new.txt"), "new");
+    ASSERT_TRUE(MoveFileReplace("C:\\new.txt", "T:\\link.txt"));
+    EXPECT_EQ(ReadFile(T("important.txt")), "important");
+    EXPECT_FALSE(std::filesystem::is_symlink(T("link.txt")));
+    EXPECT_EQ(ReadFile(T("link.txt")), "new");
+
+    WriteFile(Host("drives/C/data.txt"), "data");
+    std::filesystem::create_symlink("data.txt", Host("drives/C/alias.txt"));
+    ASSERT_TRUE(MoveFileReplace("C:\\alias.txt", "T:\\alias.txt"));
+    ASSERT_TRUE(std::filesystem::is_symlink(T("alias.txt")));
+    EXPECT_EQ(std::filesystem::read_symlink(T("alias.txt")), "data.txt");
+    EXPECT_FALSE(std::filesystem::is_symlink(Host("drives/C/alias.txt")));
+    EXPECT_EQ(ReadFile(Host("drives/C/data.txt")), "data");
+
+    WriteFile(Host("drives/C/ro.txt"), "ro");
+    ASSERT_TRUE(SetAttributes("C:\\ro.txt", attrib::kHidden | attrib::kSystem));
+    std::filesystem::permissions(Host("drives/C/ro.txt"), std::filesystem::perms::owner_read);
+    ASSERT_TRUE(MoveFileReplace("C:\\ro.txt", "T:\\ro.txt"));
+    Result<unsigned> attributes = GetAttributes("T:\\ro.txt");
+    ASSERT_TRUE(attributes) << attributes.error().message;
+    EXPECT_EQ(*attributes, attrib::kReadOnly | attrib::kHidden | attrib::kSystem);
+    EXPECT_EQ(ReadFile(T("ro.txt")), "ro");
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "platform/Paths.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Files.h"
 #include "tests/platform/MachineFixture.h"
@@ -86,6 +93,7 @@ TEST_F(PathsTest, HostilePathsResolveInsideTheMachineOrAreRefused) {
     link("toWindows", "Windows");
     link("toDriveC", Host("drives/C"));
     link("loop", "loop");
+    link("toBackslashName", "..\\..\\outside");  // one host name no Windows path can hold
     std::filesystem::create_directories(Host("drives/X/Windows/System32"));
     ScopedCurrentFolder current(Host("drives/X/Windows/System32"));
     std::string climbing = "X:", deep = "X:", deepHost = "drives/X";
@@ -121,6 +129,7 @@ TEST_F(PathsTest, HostilePathsResolveInsideTheMachineOrAreRefused) {
         {"X:\\toOutside", "", EACCES},
         {"X:\\dangling", "", EACCES},
         {"X:\\loop", "", ELOOP},
+        {"X:\\toBackslashName", "", EINVAL},
     };
     for (const Case& c : cases) {
         Result<std::filesystem::path> resolved = ResolvePath(c.windows);
@@ -136,11 +145,12 @@ TEST_F(PathsTest, HostilePathsResolveInsideTheMachineOrAreRefused) {
 }
 
 TEST_F(PathsTest, NamesThePlatformRefusesAreRefused) {
-    for (const char* name :
-         {"a:b.txt",   "x*y.txt",  "x?y",  "a<b",     "a>b",      "a|b",           "a\"b",
-          "tab\there", "con",      "CON",  "prn.txt", "Aux.log",  "nul",           "NUL.TXT",
-          "com1",      "COM9.dat", "lpt1", "lpt9.x",  "con .txt", "stream.txt:ads"}) {
+    for (const char* name : {"a:b.txt",  "x*y.txt",        "x?y",  "a<b",      "a>b",     "a|b",
+                             "a\"b",     "tab\there",      "con",  "CON",      "prn.txt", "Aux.log",
+                             "nul",      "NUL.TXT",        "com1", "COM9.dat", "lpt1",    "lpt9.x",
+                             "con .txt", "stream.txt:ads", "a\\b", "a/b"}) {
         EXPECT_TRUE(InvalidName(name)) << name;
+        if (std::string_view(name).find_first_of("\\/") != std::string_view::npos) continue;  // separators
         Result<std::filesystem::path> resolved = ResolvePath(std::string("X:\\sub\\") + name);
         EXPECT_FALSE(resolved) << name;
         EXPECT_EQ(resolved.error().code, EINVAL) << name;
@@ -165,6 +175,65 @@ TEST_F(PathsTest, MachineFolderThroughALinkKeepsDotDotInside) {
     Result<std::filesystem::path> resolved = ResolvePath("..\\..\\..\\..\\outside.txt");
     ASSERT_TRUE(resolved) << resolved.error().message;
     EXPECT_EQ(*resolved, std::filesystem::canonical(Host("drives/X")) / "outside.txt");
+}
+
+// The host machine is this computer: rooted paths start at its root, relative ones at the current folder.
+TEST_F(PathsTest, HostMachinePathsAreTheHostsOwn) {
+    TempDir host;
+    WriteFile(host / "opts.txt", "opts");
+    ScopedMachine hostMachine("host");
+    ScopedCurrentFolder current(host.path());
+    const std::filesystem::path file = std::filesystem::canonical(host / "opts.txt");
+    std::string backslashed = file.string();
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    for (const std::string& path :
+         {file.string(), backslashed, std::string("opts.txt"), std::string("OPTS.TXT")}) {
+        Result<std::filesystem::path> resolved = ResolvePath(path);
+        ASSERT_TRUE(resolved) << path << ": " << resolved.error().message;
+        EXPECT_EQ(*resolved, file) << path;
+    }
+    EXPECT_EQ(ResolvePath("C:\\opts.txt").error().code, ENOENT);
+}
+
+// Without a machine no path reaches a file, and the program is told why once, not at every path. The
+// paths are tried in a fresh copy of this test program, whose warning has not been given yet.
+TEST_F(PathsTest, WithoutAMachineEveryPathFailsWithOneWarning) {
+    if (const char* folder = std::getenv("ORLA_TEST_NO_MACHINE_IN")) {
+        ::unsetenv("ORLA_MACHINE");
+        if (::chdir(folder) != 0) _exit(90);
+        int found = 0;
+        for (const std::string& path : {std::string("a.txt"), std::string(folder) + "/a.txt",
+                                        std::string("C:\\a.txt"), std::string("\\a.txt")})
+            found += PathExists(path) ? 1 : 0;
+        std::fflush(nullptr);
+        _exit(found);
+    }
+    TempDir host;
+    WriteFile(host / "a.txt", "a");
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(err[1], 2);
+        ::dup2(::open("/dev/null", O_WRONLY), 1);
+        ::setenv("ORLA_TEST_NO_MACHINE_IN", host.path().c_str(), 1);
+        ::execl("/proc/self/exe", "platform_tests",
+                "--gtest_filter=PathsTest.WithoutAMachineEveryPathFailsWithOneWarning", nullptr);
+        _exit(91);
+    }
+    ::close(err[1]);
+    std::string warnings;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(err[0], buffer, sizeof buffer)) > 0) warnings.append(buffer, static_cast<size_t>(n));
+    ::close(err[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "paths found without a machine, or the test did not run";
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_EQ(warnings.rfind("No machine chosen", 0), 0u) << warnings;
 }
 
 TEST_F(PathsTest, MissingDriveFailsAsMissingPath) {

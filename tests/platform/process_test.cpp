@@ -115,17 +115,17 @@ class ProcessTest : public ::testing::Test {
 
     // A program that writes its arguments, current folder and environment to standard output.
     void Probe(const std::string& relative) const {
-        Executable(relative,
-                   "#!/bin/sh\n"
-                   "for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
-                   "printf 'cwd=%s\\n' \"$(pwd -P)\"\n"
-                   "env\n");
+        test::WriteScriptProgram(Host(relative),
+                                 "for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
+                                 "printf 'cwd=%s\\n' \"$(pwd -P)\"\n"
+                                 "env\n");
     }
 
     // A program that leaves its raw command line in the machine folder and ends with the given code.
     void Recorder(const std::string& relative, int exitCode) const {
-        Executable(relative, "#!/bin/sh\nprintf '%s' \"$ORLA_CMDLINE\" > \"$ORLA_MACHINE/cmdline\"\nexit " +
-                                 std::to_string(exitCode) + "\n");
+        test::WriteScriptProgram(Host(relative),
+                                 "printf '%s' \"$ORLA_CMDLINE\" > \"$ORLA_MACHINE/cmdline\"\nexit " +
+                                     std::to_string(exitCode) + "\n");
     }
     std::string RecordedCommandLine() const { return ReadFile(Host("cmdline")); }
 
@@ -246,15 +246,63 @@ TEST_F(ProcessTest, AMachineNamedRelativelyIsFoundFromTheChildsFolder) {
 }
 
 TEST_F(ProcessTest, FailuresToFindOrExecuteAreReported) {
-    WriteFile(Host("drives/X/Tools/plain.exe"), "#!/bin/sh\n");  // not executable on the host
-    Executable("drives/X/Tools/garbage.exe", std::string("\x01\x02\x03 not a program"));
-    for (const char* line : {R"(X:\Tools\missing.exe)", R"(X:\Tools\plain.exe a)", R"(X:\Tools\garbage.exe)",
-                             "nosuchprogram /x", R"(Q:\x.exe)", "   "}) {
+    test::WriteScriptProgram(Host("drives/X/Tools/plain.exe"), "");
+    fs::permissions(Host("drives/X/Tools/plain.exe"), fs::perms::owner_read);  // not executable on the host
+    for (const char* line :
+         {R"(X:\Tools\missing.exe)", R"(X:\Tools\plain.exe a)", "nosuchprogram /x", R"(Q:\x.exe)", "   "}) {
         Result<ProcessHandle> started = StartProcess(line);
         EXPECT_FALSE(started) << line;
         if (!started) {
             EXPECT_FALSE(started.error().message.empty());
         }
+    }
+}
+
+// Only the kit's own built programs start: a script or any other file named as a program is refused as
+// the platform refuses a file that is no valid program, and the host never carries it out.
+TEST_F(ProcessTest, FilesThatAreNoBuiltProgramAreNotStarted) {
+    const std::string mark = Host("ran").string();
+    const std::pair<const char*, std::string> files[] = {
+        {"drives/X/Temp/setup.exe", "#!/bin/sh\ntouch '" + mark + "'\n"},
+        {"drives/X/Temp/garbage.exe", std::string("\x01\x02\x03 not a program")},
+        {"drives/X/Temp/short.exe",
+         "\x7f"
+         "EL"},
+        {"drives/X/Temp/empty.exe", ""},
+    };
+    for (const auto& [file, content] : files) {
+        Executable(file, content);
+        const std::string program = "X:\\Temp\\" + fs::path(file).filename().string();
+        Result<int> ran = RunProcess(program);
+        ASSERT_FALSE(ran) << file;
+        EXPECT_EQ(ran.error().code, 193) << file;
+        EXPECT_EQ(ran.error().message, program + " is not a valid Win32 application.");
+    }
+    EXPECT_FALSE(fs::exists(mark));
+}
+
+// The machine file is outside input: its [env] entries that the host's loader or C library would act on
+// reach no program, each dropped with a line naming it; this process's own environment passes unchanged.
+TEST_F(ProcessTest, MachineEnvironmentCannotSteerTheHostLoader) {
+    std::string ini = ReadFile(dir_ / "machine.ini");
+    ini.insert(ini.find("[env]\n") + 6,
+               "LD_PRELOAD = /nonexistent/preload.so\nld_library_path = /x\n"
+               "GCONV_PATH = /x\nMALLOC_CHECK_ = 3\nTMPDIR = /x\nSafeName = kept\n");
+    WriteFile(dir_ / "machine.ini", ini);
+    Probe("drives/X/Tools/probe.exe");
+    setenv("TZDIR", "/usr/share/zoneinfo", 1);
+    testing::internal::CaptureStderr();
+    const std::string out = Capture(R"(X:\Tools\probe.exe)");
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("TZDIR");
+    std::map<std::string, std::string> env = Environment(out);
+    EXPECT_EQ(env["SafeName"], "kept");
+    EXPECT_EQ(env["TZDIR"], "/usr/share/zoneinfo");
+    for (const char* name : {"LD_PRELOAD", "ld_library_path", "GCONV_PATH", "MALLOC_CHECK_", "TMPDIR"}) {
+        EXPECT_EQ(env.count(name), 0u) << name;
+        EXPECT_NE(err.find(std::string("machine.ini: [env] ") + name + " is not passed to programs\n"),
+                  std::string::npos)
+            << err;
     }
 }
 
@@ -274,8 +322,9 @@ TEST_F(ProcessTest, WholeWindowsExitCodesReachTheParent) {
         int expected;
     } cases[] = {{"1619", 1619 & 0xFF, 1619}, {"9009", 9009 & 0xFF, 9009}, {"1619", 7, 7}, {"junk", 3, 3}};
     for (const Case& c : cases) {
-        Executable("drives/X/Tools/code.exe", std::string("#!/bin/sh\neval \"printf '%s' '") + c.report +
-                                                  "' >&$ORLA_EXIT_FD\"\nexit " + std::to_string(c.status) + "\n");
+        test::WriteScriptProgram(Host("drives/X/Tools/code.exe"),
+                                 std::string("eval \"printf '%s' '") + c.report +
+                                     "' >&$ORLA_EXIT_FD\"\nexit " + std::to_string(c.status) + "\n");
         Result<int> code = RunProcess(R"(X:\Tools\code.exe)");
         ASSERT_TRUE(code) << code.error().message;
         EXPECT_EQ(*code, c.expected) << c.report;

@@ -101,5 +101,26 @@ TEST(HostilePaths, LinkInsideADriveLeadingOut) {
     EXPECT_EQ(Tree(outside.path()), before);
 }
 
+// A medium whose host file names hold '\\': such a name is no file of the volume, so a tree copy neither
+// copies it nor lets it steer a copy out of the destination folder.
+TEST(HostilePaths, NamesWithBackslashesOnAMedium) {
+    TestMachine machine("blank");
+    const std::filesystem::path media = machine.Drive('X') / "Media";
+    WriteFile(media / "..\\..\\Windows\\System32\\cmd.exe", "not the interpreter");
+    WriteFile(media / "Sub/..\\..\\..\\escaped.txt", "escaped");
+    WriteFile(media / "ok.txt", "ok");
+    const auto before = Tree(machine.folder());
+    ToolResult copied = machine.Run("xcopy.exe X:\\Media X:\\Temp\\Dest /S/E/Y/I");
+    EXPECT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+    auto after = Tree(machine.folder());
+    for (const char* made : {"Dest", "Dest/ok.txt", "Dest/Sub"})
+        EXPECT_EQ(
+            after.erase((machine.Drive('X') / "Temp" / made).lexically_relative(machine.folder()).string()),
+            1u)
+            << made;
+    after.erase("events.log");
+    EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace orla::sim::test

@@ -63,6 +63,13 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, size_t size) {
 
 }  // namespace
 
+void WriteScriptProgram(const std::filesystem::path& path, const std::string& script) {
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::copy_file(BinDir() / "script-stand-in", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFile(path.string() + ".sh", script);
+}
+
 ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& options) {
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {

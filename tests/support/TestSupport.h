@@ -45,6 +45,11 @@ ToolResult RunHost(const std::vector<std::string>& argv, const RunOptions& optio
 ToolResult RunBuilt(const std::string& program, const std::vector<std::string>& args,
                     const RunOptions& options = {});
 
+// Puts a program at path (a host path on a machine's drive) that runs the shell script with its arguments:
+// a real program, as the machine starts no other kind, for tests that need a stand-in with a few lines of
+// behaviour.
+void WriteScriptProgram(const std::filesystem::path& path, const std::string& script);
+
 // Sets ORLA_MACHINE for the lifetime of the object (in this process), restoring it afterwards.
 class ScopedMachine {
 public:
