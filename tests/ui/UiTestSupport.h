@@ -2,10 +2,16 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Messages.h"
+#include "tests/support/TestSupport.h"
+#include "wizardlib/OrlaResStrManager.h"
 
 namespace orla::test {
 
@@ -22,6 +28,31 @@ class MessageSink : public QObject {
 
   protected:
     bool event(QEvent* event) override;
+};
+
+// A machine with only the language files a test writes (in X:\Kit\Lang), and text managers reading them.
+class LanguageMachine {
+  public:
+    LanguageMachine();
+    ~LanguageMachine();
+    // Writes the language file of the code: "ItemNN=text" for each item (texts in UTF-8).
+    void Language(const std::string& code, const std::map<int, std::string>& items) const;
+    // A text manager over the codes with the current language set.
+    std::unique_ptr<OrlaResStrManager> Texts(const std::vector<std::string>& codes,
+                                             const std::string& current) const;
+    const TempDir& Folder() const { return dir_; }
+
+  private:
+    TempDir dir_;
+    std::unique_ptr<ScopedMachine> machine_;
+};
+
+// Makes the deliberate pauses instant for its lifetime and keeps what they would have waited.
+class InstantSleep {
+  public:
+    InstantSleep();
+    ~InstantSleep();
+    std::vector<std::chrono::milliseconds> pauses;
 };
 
 }  // namespace orla::test

@@ -27,6 +27,7 @@ QPainterPath Polygon(std::initializer_list<QPointF> points) {
 JProgressCtrl::JProgressCtrl(QWidget* parent) : QProgressBar(parent) {
     setTextVisible(false);
     setRange(0, 100);
+    setValue(0);  // a new bar stands at its lower end, not in Qt's reset state below it
 }
 
 int JProgressCtrl::FillWidth(int w, int position, int lower, int upper) {
