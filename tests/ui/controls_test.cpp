@@ -50,8 +50,11 @@ TEST(JButtonTest, RenderedColoursFollowTheMouseAndTheEnabledState) {
         button.resize(80, 24);
         button.show();
         const QPoint centre(40, 12);
-        if (c.step == Step::Hover || c.step == Step::HoverThenPress || c.step == Step::HoverThenDisable)
+        if (c.step == Step::Hover || c.step == Step::HoverThenPress || c.step == Step::HoverThenDisable) {
+            // Two moves: the test's pointer may already stand at the centre from an earlier button.
+            QTest::mouseMove(&button, QPoint(5, 5));
             QTest::mouseMove(&button, centre);
+        }
         if (c.step == Step::HoverThenPress || c.step == Step::PressThenDisable)
             QTest::mousePress(&button, Qt::LeftButton, {}, centre);
         if (c.step == Step::PressThenDisable || c.step == Step::HoverThenDisable) button.setEnabled(false);
