@@ -18,13 +18,11 @@ const QColor kTitleColour(0, 102, 153);
 
 OrlaContentDialog::OrlaContentDialog(int titleId, int templateId, PageEnvironment environment,
                                      QWidget* parent)
-    : QDialog(parent),
+    : MessageDialog(parent),
       titleId_(titleId),
       templateId_(templateId),
       environment_(std::move(environment)),
-      choice_(environment_.program == OrlaProgram::Creator ? 1 : -1),
-      target_(this),
-      timers_(this) {
+      choice_(environment_.program == OrlaProgram::Creator ? 1 : -1) {
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
@@ -86,27 +84,13 @@ void OrlaContentDialog::PostToParent(unsigned id, std::intptr_t wParam, std::int
     if (environment_.parentTarget) environment_.parentTarget->Post(Message{id, wParam, lParam, {}});
 }
 
-bool OrlaContentDialog::event(QEvent* event) {
-    if (const Message* message = PostedMessage(event)) {
-        OnMessage(*message);
-        return true;
-    }
-    if (event->type() == QEvent::Timer) {
-        if (const int id = timers_.IdOf(static_cast<QTimerEvent*>(event))) {
-            OnMessage(Message{kTimerMessage, id, 0, {}});
-            return true;
-        }
-    }
-    return QDialog::event(event);
-}
-
 bool OrlaContentDialog::eventFilter(QObject* watched, QEvent* event) {
     // Enter never presses a default button or closes a page, whichever control has the focus.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return MessageDialog::eventFilter(watched, event);
 }
 
 }  // namespace orla::ui

@@ -2,14 +2,12 @@
 // mirroring for right-to-left languages, Enter swallowed, the page's choice.
 #pragma once
 
-#include <QDialog>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "DialogTemplate.h"
-#include "QtMessageTarget.h"
-#include "WindowTimers.h"
+#include "MessageDialog.h"
 #include "platform/Messages.h"
 #include "wizardlib/OrlaProgram.h"
 
@@ -27,7 +25,7 @@ struct PageEnvironment {
     MessageTarget* parentTarget = nullptr;  // where the page posts its choices (the main window)
 };
 
-class OrlaContentDialog : public QDialog {
+class OrlaContentDialog : public MessageDialog {
   public:
     OrlaContentDialog(int titleId, int templateId, PageEnvironment environment, QWidget* parent);
 
@@ -40,25 +38,15 @@ class OrlaContentDialog : public QDialog {
     void SetChoice(int choice) { choice_ = choice; }
     int TemplateId() const { return templateId_; }
     QWidget* Control(int id) const;
-    bool IsTimerRunning(int id) const { return timers_.IsRunning(id); }
-
-    // Handles a message at once, on the calling (UI) thread, as if it had been posted.
-    void HandleMessage(const Message& message) { OnMessage(message); }
-    // Messages posted to the page arrive in posting order on the UI thread.
-    MessageTarget& Target() { return target_; }
 
   protected:
     virtual void PreInitDialog() {}
     virtual void OnInitDialog();
-    virtual void OnMessage(const Message&) {}
 
     std::string Text(int item) const;
     const PageEnvironment& Environment() const { return environment_; }
     OrlaResStrManager& Texts() const { return *environment_.texts; }
     void PostToParent(unsigned id, std::intptr_t wParam, std::intptr_t lParam) const;
-    WindowTimers& Timers() { return timers_; }
-
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -69,8 +57,6 @@ class OrlaContentDialog : public QDialog {
     PageEnvironment environment_;
     std::map<int, std::string> textMap_;
     int choice_;
-    QtMessageTarget target_;
-    WindowTimers timers_;
 };
 
 // Gives a control right-to-left layout or takes it away, repainting it only when it changes.
