@@ -33,6 +33,15 @@ bool MessageSink::event(QEvent* event) {
     return QObject::event(event);
 }
 
+std::string Utf16Le(const std::string& text) {
+    std::string bytes;
+    for (char16_t c : QString::fromStdString(text).toStdU16String()) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
 LanguageMachine::LanguageMachine() {
     std::filesystem::create_directories(dir_ / "drives/X/Kit/Lang");
     WriteFile(dir_ / "machine.ini", "[drive.X]\ntype = ramdisk\npath = drives/X\n");
@@ -48,13 +57,7 @@ void LanguageMachine::Language(const std::string& code, const std::map<int, std:
         std::snprintf(name, sizeof name, "Item%02d=", item);
         text += name + value + "\r\n";
     }
-    const std::u16string wide = QString::fromStdString(text).toStdU16String();
-    std::string bytes;
-    for (char16_t c : wide) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    WriteFile(dir_ / ("drives/X/Kit/Lang/Mavrel_" + code + ".ini"), bytes);
+    WriteFile(dir_ / ("drives/X/Kit/Lang/Mavrel_" + code + ".ini"), Utf16Le(text));
 }
 
 std::unique_ptr<OrlaResStrManager> LanguageMachine::Texts(const std::vector<std::string>& codes,

@@ -47,6 +47,9 @@ class LanguageMachine {
     std::unique_ptr<ScopedMachine> machine_;
 };
 
+// UTF-16LE bytes of a UTF-8 text, as language files hold it.
+std::string Utf16Le(const std::string& text);
+
 // Makes the deliberate pauses instant for its lifetime and keeps what they would have waited.
 class InstantSleep {
   public:
