@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Prompt.h"
 #include "wizardlib/OrlaMessages.h"
 #include "wizardlib/ui/OrlaDialog.h"
 
@@ -20,9 +21,16 @@ class TestFlow : public ui::OrlaFlow {
     }
     void OnBack(ui::OrlaDialog& window) override { Go(window, window.CurrentPage() == 5002 ? 5001 : 5000); }
     void OnNext(ui::OrlaDialog& window) override {
-        Go(window, window.CurrentPage() == 5001 ? 5002 : window.CurrentPage() == 5002 ? 5006 : 5008);
+        const int page = window.CurrentPage();
+        Go(window, page == 5000 ? 5001 : page == 5001 ? 5002 : page == 5002 ? 5006 : 5008);
     }
-    void OnCancel(ui::OrlaDialog& window) override { window.EndWizard(false); }
+    void OnCancel(ui::OrlaDialog& window) override {
+        if (askOnCancel) {
+            answers.push_back(CurrentPrompt().Show("Really end?", Title(), PromptButtons::YesNo));
+            if (answers.back() != PromptAnswer::Yes) return;
+        }
+        window.EndWizard(false);
+    }
     void OnChoice(ui::OrlaDialog& window, const Message& message) override {
         choices.push_back(message.id);
         if (message.id == MSG_CONFIRM_CHOICE) {
@@ -49,6 +57,8 @@ class TestFlow : public ui::OrlaFlow {
         return count;
     }
 
+    bool askOnCancel = false;
+    std::vector<PromptAnswer> answers;
     bool confirmed = false;
     bool modeChords = true;
     std::string logFile;
