@@ -9,6 +9,7 @@
 
 #include "WindowMachine.h"
 #include "wizardlib/OrlaMessages.h"
+#include "wizardlib/ui/Artwork.h"
 #include "wizardlib/ui/ControlFactory.h"
 #include "wizardlib/ui/JButton.h"
 #include "wizardlib/ui/OrlaLogDlg.h"
@@ -236,4 +237,28 @@ TEST_F(MainWindowTest, ThePowerWarningClosesWithOkOnlyOnceTheMainsAreBack) {
     forgotten = window->OpenWarning() == nullptr;
     EXPECT_TRUE(okIgnoredOnBattery);
     EXPECT_TRUE(forgotten);
+}
+
+TEST_F(MainWindowTest, PureGreenInTheArtworkIsSeeThroughAndTheArtworkFollowsBrandAndDirection) {
+    std::vector<int> loaded;
+    SetArtworkSource([&](int resource) {
+        loaded.push_back(resource);
+        QImage art(640, 480, QImage::Format_RGB32);
+        art.fill(QColor(10, 20, 30));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) art.setPixel(x, y, qRgb(0, 255, 0));
+        art.setPixel(100, 100, qRgb(0, 254, 0));  // almost green is not see-through
+        return art;
+    });
+    WindowMachine machine("en-US");
+    auto window = machine.Window();
+    const QRegion shape = window->mask();
+    EXPECT_FALSE(shape.contains(QPoint(5, 5)));
+    EXPECT_FALSE(shape.contains(QPoint(39, 39)));
+    EXPECT_TRUE(shape.contains(QPoint(40, 40)));
+    EXPECT_TRUE(shape.contains(QPoint(100, 100)));
+    window->SetTextDirection(1);
+    window->LoadBackground();
+    EXPECT_EQ(loaded, (std::vector<int>{173, 174})) << "no brand: 173, right to left 174";
+    SetArtworkSource({});
 }

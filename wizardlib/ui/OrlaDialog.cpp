@@ -156,7 +156,7 @@ void OrlaDialog::LoadBackground() {
     if (!background_.isNull()) {
         // Pure green in the artwork is see-through.
         const QImage shape = background_.scaled(size()).convertToFormat(QImage::Format_RGB32);
-        setMask(QBitmap::fromImage(shape.createMaskFromColor(qRgb(0, 255, 0), Qt::MaskOutColor)));
+        setMask(QBitmap::fromImage(shape.createMaskFromColor(qRgb(0, 255, 0), Qt::MaskInColor)));
     }
     repaint();
 }
