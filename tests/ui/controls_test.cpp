@@ -113,6 +113,22 @@ TEST(JProgressCtrlTest, TheDonePartEndsAtTheFillWidth) {
     }
 }
 
+TEST(JProgressCtrlTest, RightToLeftLayoutFillsFromTheRight) {
+    JProgressCtrl bar;
+    bar.resize(350, 20);
+    bar.setValue(25);
+    bar.setLayoutDirection(Qt::RightToLeft);
+    const QImage image = Render(bar);
+    auto blue = [&](int x) {
+        const QColor pixel = image.pixelColor(x, 9);
+        return pixel.blue() - pixel.red() > 30;
+    };
+    EXPECT_TRUE(blue(345));
+    EXPECT_TRUE(blue(350 - 87));
+    EXPECT_FALSE(blue(350 - 89));
+    EXPECT_FALSE(blue(5));
+}
+
 TEST(SigmaBlendTest, TheBellRisesToTheFocusAndFallsAfterIt) {
     EXPECT_DOUBLE_EQ(SigmaBlendFactor(0, 1.0, 1.0), 0);
     EXPECT_DOUBLE_EQ(SigmaBlendFactor(1, 1.0, 1.0), 1);

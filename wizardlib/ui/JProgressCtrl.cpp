@@ -37,6 +37,8 @@ int JProgressCtrl::FillWidth(int w, int position, int lower, int upper) {
 
 void JProgressCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Right-to-left layout mirrors the whole drawing, so the bar fills from the right.
+    if (layoutDirection() == Qt::RightToLeft) painter.setTransform(QTransform(-1, 0, 0, 1, width(), 0));
     if (!offscreen_) {
         painter.fillRect(rect(), Qt::white);
         PaintBar(painter);
