@@ -86,11 +86,11 @@ ShowcaseMachine::~ShowcaseMachine() {
     fs::remove_all(folder_.parent_path(), ignored);
 }
 
-std::unique_ptr<OrlaDialog> ShowcaseMachine::Window() {
+std::unique_ptr<OrlaDialog> ShowcaseMachine::Window(OrlaProgram program) {
     OrlaDialogOptions options;
     options.programFolder = "X:\\Kit\\";
     options.openCommandWindow = [] {};
-    auto window = std::make_unique<OrlaDialog>(flow, *media_, OrlaProgram::Restore, options);
+    auto window = std::make_unique<OrlaDialog>(flow, *media_, program, options);
     // Every language with a file, not only the three the machine's stick lists.
     for (const std::string& code : languages_) window->Texts().LoadLanguage(code);
     window->Initialise();

@@ -40,7 +40,7 @@ class ShowcaseMachine {
     // The language codes with a language file, shipped ones first; stand-ins when none ship.
     const std::vector<std::string>& Languages() const { return languages_; }
     bool StandInTexts() const { return standIn_; }
-    std::unique_ptr<OrlaDialog> Window();
+    std::unique_ptr<OrlaDialog> Window(OrlaProgram program = OrlaProgram::Restore);
 
     ShowcaseFlow flow;
 

@@ -70,6 +70,24 @@ int main(int argc, char** argv) {
         warning.hide();
         ++pictures;
     }
+    // The creator's own pages in the same languages: its progress page and its media done page.
+    auto creator = machine.Window(OrlaProgram::Creator);
+    creator->show();
+    for (const std::string& code : machine.Languages()) {
+        const QString prefix = out + "/" + QString::fromStdString(code) + "_creator_";
+        ShowLanguage(*creator, code);
+        for (int page : {5000, 5011, 5014}) {
+            ShowcaseFlow::Show(*creator, page);
+            if (page == 5011) {
+                QCoreApplication::sendPostedEvents();
+                creator->Page()->HandleMessage(orla::Message{MSG_PROGRESS, 55, 600, {}});
+            }
+            Save(*creator, prefix + QString::number(page) + ".png");
+            ++pictures;
+        }
+    }
+    creator->hide();
+
     window->LogText("== SHOW DEBUG WINDOW ==");
     window->LogWindow()->resize(420, 260);
     window->LogWindow()->show();
