@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 bin=build-release/bin
 echo "== file copier against cp"
 "$bin/copier_bench"
+echo "== wizard window (offscreen)"
+QT_QPA_PLATFORM=offscreen "$bin/ui_bench"
