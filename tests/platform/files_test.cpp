@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -377,28 +379,34 @@ TEST_F(FilesTest, FreeSpaceCountsNoLinkedFile) {
     EXPECT_EQ(space->freeBytes, (1u << 20) - 1000);
 }
 
-// Drive T: on /dev/shm, another file system than the machine's folder; empty when there is none.
+// Drive T: on a file system of its own: a tmpfs mounted on its folder inside the machine, in a mount
+// namespace of this test process alone, so nothing of it is seen outside. Skipped where the process may
+// not make one.
 class OtherFileSystemTest : public FilesTest {
   protected:
     void SetUp() override {
         FilesTest::SetUp();
-        if (!::mkdtemp(shm_.data())) GTEST_SKIP() << "no /dev/shm to put a drive on another file system";
-        struct stat here {
-        }, there{};
-        ::stat(Host("drives/C").c_str(), &here);
-        ::stat(shm_.c_str(), &there);
-        if (here.st_dev == there.st_dev)
-            GTEST_SKIP() << "/dev/shm is on the same file system as " << Host("drives/C");
-        WriteFile(dir_ / "machine.ini", ReadFile(dir_ / "machine.ini") + "[drive.T]\npath = " + shm_ + "\n");
+        std::filesystem::create_directories(T(""));
+        if (!PrivateMounts()) GTEST_SKIP() << "no mount namespace for this process: " << std::strerror(errno);
+        if (::mount("orla-test", T("").c_str(), "tmpfs", 0, "size=16m") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+        mounted_ = true;
+        WriteFile(dir_ / "machine.ini", ReadFile(dir_ / "machine.ini") + "[drive.T]\npath = drives/T\n");
     }
     void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(shm_, ec);
+        if (mounted_) ::umount2(T("").c_str(), MNT_DETACH);
         FilesTest::TearDown();
     }
-    std::filesystem::path T(const std::string& name) const { return std::filesystem::path(shm_) / name; }
+    std::filesystem::path T(const std::string& name) const { return dir_ / "drives" / "T" / name; }
 
-    std::string shm_ = "/dev/shm/orla-test-XXXXXX";
+  private:
+    // Once per process: mounts made afterwards stay in this process.
+    static bool PrivateMounts() {
+        static const bool made =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return made;
+    }
+    bool mounted_ = false;
 };
 
 // A move to another file system copies and then removes the source; when the source cannot be removed, the
