@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include "UiTestSupport.h"
 #include "wizardlib/OrlaMessages.h"
@@ -57,6 +58,24 @@ TEST(LogWindow, AfterAResizeTheTextIsTenPixelsNarrowerAndHideStaysThirtyHigh) {
     EXPECT_EQ(hide->width(), view->width());
     hide->click();
     EXPECT_FALSE(log.isVisible());
+}
+
+TEST(LogWindow, ShownWithoutAResizeTheLayoutCountsTheFrame) {
+    OrlaLogDlg log;
+    log.show();
+    const QWidget* view = FindControl(&log, 1037);
+    const int bx = log.geometry().x() - log.frameGeometry().x();
+    ASSERT_GT(bx, 0) << "the platform gives the window no frame";
+    EXPECT_EQ(view->x(), bx);
+    EXPECT_EQ(view->width(), log.frameGeometry().width() - 2 * bx - 10);
+}
+
+TEST(LogWindow, KeepsNoUndoHistory) {
+    orla::test::InstantSleep sleep;
+    OrlaLogDlg log;
+    log.HandleMessage(Message{MSG_LOG_WINDOW_TEXT, 0, 0, "one line"});
+    const auto* view = static_cast<QPlainTextEdit*>(FindControl(&log, 1037));
+    EXPECT_FALSE(view->document()->isUndoAvailable());
 }
 
 TEST(ModeLabel, WhiteTextOnBlackAboveEverything) {

@@ -17,6 +17,8 @@ OrlaLogDlg::OrlaLogDlg(QWidget* parent) : MessageDialog(parent) {
     CreateControls(this, dialogTemplate);
     view_ = static_cast<QPlainTextEdit*>(FindControl(this, 1037));
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines are only ever appended: an undo history would grow with every one of them.
+    view_->setUndoRedoEnabled(false);
     connect(static_cast<QPushButton*>(FindControl(this, 1038)), &QPushButton::clicked, this, &QWidget::hide);
     Layout();
     hide();
@@ -39,6 +41,12 @@ void OrlaLogDlg::Append(const std::string& text) {
 
 void OrlaLogDlg::resizeEvent(QResizeEvent* event) {
     MessageDialog::resizeEvent(event);
+    Layout();
+}
+
+void OrlaLogDlg::showEvent(QShowEvent* event) {
+    MessageDialog::showEvent(event);
+    // The frame exists only once the window is shown: the distances to it are known from here on.
     Layout();
 }
 

@@ -19,6 +19,7 @@ class OrlaLogDlg : public MessageDialog {
   protected:
     void OnMessage(const Message& message) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void Append(const std::string& text);
