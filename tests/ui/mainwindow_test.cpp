@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <regex>
 
 #include "WindowMachine.h"
@@ -15,6 +18,7 @@
 #include "wizardlib/ui/OrlaLogDlg.h"
 #include "wizardlib/ui/OrlaModeDlg.h"
 #include "wizardlib/ui/OrlaWarningDlg.h"
+#include "wizardlib/ui/QtPrompt.h"
 
 using namespace orla::ui;
 using orla::Message;
@@ -188,6 +192,19 @@ TEST_F(MainWindowTest, ChordsNeedTheirExactKeysInAnOrderNoSmallerChordCompletesF
          true,
          "== SHOW DEBUG WINDOW =="},
         {{Qt::Key_Shift, Qt::Key_S, Qt::Key_R, Qt::Key_D}, false, OrlaDialog::kUserMode, 0, false, nullptr},
+        // Once out of the user mode, the other mode chord changes nothing.
+        {{Qt::Key_Shift, Qt::Key_F, Qt::Key_M, Qt::Key_Shift, Qt::Key_S, Qt::Key_R, Qt::Key_D},
+         true,
+         OrlaDialog::kFactoryMode,
+         0,
+         false,
+         "Switch to factory mode."},
+        {{Qt::Key_Shift, Qt::Key_S, Qt::Key_R, Qt::Key_D, Qt::Key_Shift, Qt::Key_F, Qt::Key_M},
+         true,
+         OrlaDialog::kServiceMode,
+         0,
+         false,
+         "Switch to service mode."},
     };
     for (const Case& c : cases) {
         WindowMachine machine("en-US");
@@ -261,4 +278,78 @@ TEST_F(MainWindowTest, PureGreenInTheArtworkIsSeeThroughAndTheArtworkFollowsBran
     window->LoadBackground();
     EXPECT_EQ(loaded, (std::vector<int>{173, 174})) << "no brand: 173, right to left 174";
     SetArtworkSource({});
+}
+
+TEST_F(MainWindowTest, AfterTheEndBatteryReportsChordsAndPageSwitchesAreIgnored) {
+    WindowMachine machine("en-US");
+    auto window = machine.Window();
+    window->show();
+    orla::test::ProcessPostedEvents();
+    window->EndWizard(true);
+    window->HandleMessage(Message{MSG_POWER_STATE, 3001, 0, {}});
+    EXPECT_EQ(window->OpenWarning(), nullptr);
+    Keys(*window, {Qt::Key_Shift, Qt::Key_L, Qt::Key_J, Qt::Key_D});
+    Keys(*window, {Qt::Key_Shift, Qt::Key_F, Qt::Key_M});
+    EXPECT_EQ(window->Mode(), OrlaDialog::kUserMode);
+    machine.flow.Go(*window, 5002);
+    EXPECT_EQ(window->Page(), nullptr);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+namespace {
+
+// Says when a worker has begun to ask, so the window can be taken away while it waits for the answer.
+class AskingPrompt : public QtPrompt {
+  public:
+    orla::PromptAnswer Show(const std::string& text, const std::string& caption,
+                            orla::PromptButtons buttons) override {
+        {
+            std::lock_guard lock(mutex_);
+            asked_ = true;
+        }
+        changed_.notify_all();
+        return QtPrompt::Show(text, caption, buttons);
+    }
+    bool WaitUntilAsked() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return asked_; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool asked_ = false;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, AWorkerAskingWhileTheWindowGoesGetsTheCancelAnswerAndTheWindowEnds) {
+    auto prompt = std::make_shared<AskingPrompt>();
+    orla::SetPrompt(prompt);
+    WindowMachine machine("en-US");
+    auto window = machine.Window();
+    // The redirector is not on the machine: the worker tells so in a message box.
+    window->Commands().AddCommand(std::make_unique<OrlaCommand>(5201, "X:\\Kit\\Tool.exe"));
+    window->Commands().StartPhase();
+    ASSERT_TRUE(prompt->WaitUntilAsked());
+    // A window that waits for ever for its worker would hang the run: it fails it instead.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool gone = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (changed.wait_for(lock, std::chrono::seconds(30), [&] { return gone; })) return;
+        std::fprintf(stderr, "The window waited for ever for a worker asking a question.\n");
+        std::_Exit(1);
+    });
+    window.reset();
+    {
+        std::lock_guard lock(mutex);
+        gone = true;
+    }
+    changed.notify_all();
+    watchdog.join();
+    orla::test::ProcessPostedEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box was shown after the window went";
+    orla::SetPrompt(nullptr);
 }

@@ -79,3 +79,24 @@ TEST(QtPromptTest, AWorkerWaitsForTheAnswerGivenOnTheUiThread) {
     EXPECT_TRUE(workerWaited) << "the worker went on before the box was answered";
     EXPECT_EQ(answer, orla::PromptAnswer::Retry);
 }
+
+TEST(QtPromptTest, OnceClosedEveryQuestionGetsItsCancelAnswerUnshown) {
+    orla::ui::QtPrompt prompt;
+    prompt.Close();
+    const std::pair<orla::PromptButtons, orla::PromptAnswer> cases[] = {
+        {orla::PromptButtons::Ok, orla::PromptAnswer::Ok},
+        {orla::PromptButtons::OkCancel, orla::PromptAnswer::Cancel},
+        {orla::PromptButtons::YesNo, orla::PromptAnswer::No},
+        {orla::PromptButtons::YesNoCancel, orla::PromptAnswer::Cancel},
+        {orla::PromptButtons::RetryCancel, orla::PromptAnswer::Cancel}};
+    for (auto [buttons, expected] : cases) {
+        // From a worker (nothing here processes the UI thread's events) and on the UI thread.
+        orla::PromptAnswer fromWorker = orla::PromptAnswer::Retry;
+        std::thread worker([&] { fromWorker = prompt.Show("Disc missing.", "Flarel", buttons); });
+        worker.join();
+        EXPECT_EQ(fromWorker, expected);
+        EXPECT_EQ(prompt.Show("Disc missing.", "Flarel", buttons), expected);
+        ProcessPostedEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}

@@ -18,6 +18,7 @@
 #include "OrlaPageManager.h"
 #include "OrlaProgressDlg.h"
 #include "OrlaWarningDlg.h"
+#include "QtPrompt.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -114,6 +115,8 @@ OrlaDialog::OrlaDialog(OrlaFlow& flow, OrlaDiscInfo& media, OrlaProgram program,
 }
 
 OrlaDialog::~OrlaDialog() {
+    // The command manager joins its worker when it goes: a worker waiting for a box must be let go first.
+    if (auto* prompt = dynamic_cast<QtPrompt*>(&CurrentPrompt())) prompt->Close();
     qApp->removeEventFilter(this);
     // The power checker posts to this window: it stops before the window goes.
     powerChecker_.reset();
@@ -168,6 +171,7 @@ void OrlaDialog::paintEvent(QPaintEvent*) {
 }
 
 void OrlaDialog::ShowCurrentPage() {
+    if (ended_) return;
     if (page_) {
         page_->hide();
         page_.reset();
@@ -195,6 +199,7 @@ void OrlaDialog::ShowCurrentPage() {
 }
 
 void OrlaDialog::UpdateButtons() {
+    if (ended_) return;
     const ButtonRow row = flow_.Buttons(*this, currentPage_);
     const bool rightToLeft = textDirection_ == OrlaLangInfo::kRightToLeft;
     auto apply = [&](int id, const ButtonSpec& spec, bool back) {
@@ -244,6 +249,10 @@ void OrlaDialog::WriteLogFile(const std::string& text) {
 }
 
 void OrlaDialog::EndWizard(bool ok) {
+    // Nothing may reach the parts dropped below: no more battery reports, keys or pages.
+    ended_ = true;
+    powerChecker_.reset();
+    qApp->removeEventFilter(this);
     page_.reset();
     pageManager_.reset();
     modeLabel_.reset();
@@ -262,6 +271,7 @@ void OrlaDialog::OnMessage(const Message& message) {
         case MSG_AFTER_INIT:
             LogSummary();
             openWarning_ = nullptr;
+            if (ended_) break;  // a window ended before its first events needs no power checks
             powerChecker_ = std::make_unique<OrlaPowerChecker>(Target(), MSG_POWER_STATE);
             powerChecker_->Start();
             break;
@@ -312,6 +322,7 @@ void OrlaDialog::LogSummary() {
 }
 
 void OrlaDialog::OnPowerState(int state) {
+    if (ended_) return;
     if (openWarning_) {
         openWarning_->SetPowerState(state);
         return;
@@ -362,6 +373,8 @@ bool OrlaDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OrlaDialog::ShowMode(int mode, const char* label, const char* logLine) {
+    // Only the user mode is left by a chord: factory and service mode stay until the end.
+    if (mode_ != kUserMode) return;
     mode_ = mode;
     modeLabel_->SetModeText(label);
     modeLabel_->show();
@@ -370,6 +383,7 @@ void OrlaDialog::ShowMode(int mode, const char* label, const char* logLine) {
 }
 
 void OrlaDialog::OnChord(Chord chord) {
+    if (ended_) return;
     switch (chord) {
         case Chord::Service:
             ShowMode(kServiceMode, "Service Mode", "Switch to service mode.");

@@ -58,6 +58,8 @@ class OrlaDialog : public MessageDialog {
     void UpdateButtons();
     // Hands one text to HandleLogText at once, on the calling thread.
     void LogText(const std::string& text);
+    // Drops the pages, texts, mode label and log window and closes; later page, key and battery events
+    // are ignored.
     void EndWizard(bool ok);
     // A volume arrived; media says whether its flags carry the media bit.
     void OnDeviceArrival(bool media);
@@ -109,6 +111,8 @@ class OrlaDialog : public MessageDialog {
     OrlaProgram program_;
     OrlaDialogOptions options_;
     bool constructed_ = false;
+    // EndWizard ran: the pages, texts, mode label and log window are gone.
+    bool ended_ = false;
     QImage background_;
     int currentPage_ = 0;
     int mode_ = kUserMode;
