@@ -52,10 +52,11 @@ const char* NameOf(PromptAnswer answer) {
     return "ok";
 }
 
+// D comes last in the service and debug chords: Shift+D alone is the command window's chord.
 std::vector<Qt::Key> ChordKeys(const std::string& name) {
     if (name == "service") return {Qt::Key_Shift, Qt::Key_S, Qt::Key_R, Qt::Key_D};
     if (name == "factory") return {Qt::Key_Shift, Qt::Key_F, Qt::Key_M};
-    if (name == "debug") return {Qt::Key_Shift, Qt::Key_D, Qt::Key_L, Qt::Key_J};
+    if (name == "debug") return {Qt::Key_Shift, Qt::Key_L, Qt::Key_J, Qt::Key_D};
     return {Qt::Key_Shift, Qt::Key_D};
 }
 
@@ -66,13 +67,16 @@ void SendKey(QWidget& window, QEvent::Type type, Qt::Key key) {
     QApplication::sendEvent(target, &event);
 }
 
-// The visible, enabled button of that id: in a modal box of the window first, then the window, then its page.
+// The visible, enabled button of that id: in the open modal box if there is one (a person cannot reach the
+// window behind it), otherwise in the window, then its page.
 QAbstractButton* FindButton(OrlaDialog& window, int id) {
     std::vector<QWidget*> places;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window)
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) {
         places.push_back(modal);
-    places.push_back(&window);
-    if (window.Page()) places.push_back(window.Page());
+    } else {
+        places.push_back(&window);
+        if (window.Page()) places.push_back(window.Page());
+    }
     for (QWidget* place : places) {
         auto* button = qobject_cast<QAbstractButton*>(FindControl(place, id));
         if (button && !button->isHidden() && button->isEnabled()) return button;
@@ -92,10 +96,12 @@ void DefaultFailure(const std::string& line) {
 Autopilot::Autopilot(OrlaDialog& window, std::vector<AutopilotStep> steps, Failure onFailure)
     : window_(window),
       steps_(std::move(steps)),
-      onFailure_(onFailure ? std::move(onFailure) : DefaultFailure) {
+      onFailure_(onFailure ? std::move(onFailure) : DefaultFailure),
+      watchdog_([this](const std::string& line) { Report(line); }) {
     connect(&ticker_, &QTimer::timeout, this, &Autopilot::Tick);
+    connect(&window_, &QDialog::finished, this, [this] { watchdog_.Disarm(); });
     ticker_.start(10);
-    waiting_.start();
+    StepStarted();
 }
 
 std::unique_ptr<Autopilot> Autopilot::FromEnvironment(OrlaDialog& window, Failure onFailure) {
@@ -121,6 +127,7 @@ std::unique_ptr<Autopilot> Autopilot::FromEnvironment(OrlaDialog& window, Failur
 }
 
 void Autopilot::Tick() {
+    if (failed_) return;
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         AnswerBox(*box);
         return;
@@ -130,7 +137,7 @@ void Autopilot::Tick() {
     const AutopilotStep& step = steps_[next_];
     if (auto action = Ready(step)) {
         ++next_;
-        waiting_.restart();
+        StepStarted();
         // Queued: a click that opens a modal box must not run inside this tick, or the box's own
         // loop would wait for a tick that cannot come while this one runs.
         if (*action) {
@@ -138,8 +145,9 @@ void Autopilot::Tick() {
             QMetaObject::invokeMethod(
                 this,
                 [this, action = *action] {
-                    --pendingActions_;
                     action();
+                    // Only now: a box the action opened has been answered and closed.
+                    --pendingActions_;
                 },
                 Qt::QueuedConnection);
         }
@@ -163,7 +171,7 @@ void Autopilot::AnswerBox(QMessageBox& box) {
                      box.text().toStdString().c_str(), NameOf(answer));
     if (scripted) {
         ++next_;
-        waiting_.restart();
+        StepStarted();
     }
     if (button) QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
@@ -231,11 +239,32 @@ std::optional<std::function<void()>> Autopilot::Ready(const AutopilotStep& step)
     return waiting;
 }
 
+void Autopilot::StepStarted() {
+    waiting_.restart();
+    const std::string limit = std::to_string(timeoutSeconds_) + " s";
+    if (next_ < steps_.size()) {
+        watchdog_.Arm(
+            std::chrono::seconds(timeoutSeconds_) + kWatchdogGrace,
+            StepFailure(steps_[next_], "not done within " + limit) + "; the window does not answer");
+    } else {
+        watchdog_.Arm(std::chrono::seconds(timeoutSeconds_),
+                      "autopilot: the window did not close within " + limit + " after the last step");
+    }
+}
+
+std::string Autopilot::StepFailure(const AutopilotStep& step, const std::string& reason) {
+    return "autopilot: step \"" + step.text + "\" (line " + std::to_string(step.line) + ") failed: " + reason;
+}
+
 void Autopilot::Fail(const AutopilotStep& step, const std::string& reason) {
     ticker_.stop();
     next_ = steps_.size();
-    onFailure_("autopilot: step \"" + step.text + "\" (line " + std::to_string(step.line) +
-               ") failed: " + reason + "; " + WhatIsShown());
+    watchdog_.Disarm();
+    Report(StepFailure(step, reason) + "; " + WhatIsShown());
+}
+
+void Autopilot::Report(const std::string& line) {
+    if (!failed_.exchange(true)) onFailure_(line);
 }
 
 std::string Autopilot::WhatIsShown() const {

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "AutopilotScript.h"
+#include "Watchdog.h"
 
 class QMessageBox;
 
@@ -20,9 +23,12 @@ class OrlaDialog;
 
 class Autopilot : public QObject {
   public:
-    // Called with one line naming the step that could not be done and what the window showed instead.
+    // Called once, with one line naming the step that could not be done and what the window showed instead;
+    // from the watchdog's thread when the UI thread did not answer in time.
     using Failure = std::function<void(const std::string& line)>;
     static constexpr int kFailureExitCode = 3;
+    // How long past a step's time limit the watchdog waits for the UI thread to report the failure itself.
+    static constexpr std::chrono::seconds kWatchdogGrace{1};
 
     // The default failure prints the line on standard error and ends the process with kFailureExitCode.
     Autopilot(OrlaDialog& window, std::vector<AutopilotStep> steps, Failure onFailure = {});
@@ -31,7 +37,7 @@ class Autopilot : public QObject {
     static std::unique_ptr<Autopilot> FromEnvironment(OrlaDialog& window, Failure onFailure = {});
 
     // Every step done and the last action run (or the run failed).
-    bool Finished() const { return next_ >= steps_.size() && pendingActions_ == 0; }
+    bool Finished() const { return failed_ || (next_ >= steps_.size() && pendingActions_ == 0); }
 
   private:
     void Tick();
@@ -39,7 +45,11 @@ class Autopilot : public QObject {
     // The step counts as done before its action runs: a click may open a box whose modal loop ticks on.
     std::optional<std::function<void()>> Ready(const AutopilotStep& step);
     void AnswerBox(QMessageBox& box);
+    // Restarts the time limit for the next step, or after the last one for the window to close.
+    void StepStarted();
+    static std::string StepFailure(const AutopilotStep& step, const std::string& reason);
     void Fail(const AutopilotStep& step, const std::string& reason);
+    void Report(const std::string& line);
     std::string WhatIsShown() const;
 
     OrlaDialog& window_;
@@ -51,6 +61,8 @@ class Autopilot : public QObject {
     QElapsedTimer waiting_;
     int timeoutSeconds_ = 30;
     PromptAnswer default_ = PromptAnswer::Ok;
+    std::atomic<bool> failed_ = false;
+    Watchdog watchdog_;  // last: gone before anything its thread reports through
 };
 
 }  // namespace orla::ui
