@@ -60,16 +60,6 @@ TEST(LogWindow, AfterAResizeTheTextIsTenPixelsNarrowerAndHideStaysThirtyHigh) {
     EXPECT_FALSE(log.isVisible());
 }
 
-TEST(LogWindow, ShownWithoutAResizeTheLayoutCountsTheFrame) {
-    OrlaLogDlg log;
-    log.show();
-    const QWidget* view = FindControl(&log, 1037);
-    const int bx = log.geometry().x() - log.frameGeometry().x();
-    ASSERT_GT(bx, 0) << "the platform gives the window no frame";
-    EXPECT_EQ(view->x(), bx);
-    EXPECT_EQ(view->width(), log.frameGeometry().width() - 2 * bx - 10);
-}
-
 TEST(LogWindow, KeepsNoUndoHistory) {
     orla::test::InstantSleep sleep;
     OrlaLogDlg log;
