@@ -32,6 +32,22 @@ Status CreateMachine(const fs::path& folder, const CreateOptions& options) {
     return BuildLayout(*layout, folder, options);
 }
 
+namespace {
+
+// The wizards read their texts from Lang and their artwork from resources beside the program.
+bool IsWizard(const std::string& program) { return program == "Revald" || program == "Mediant"; }
+
+Status CopyHostFolder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    if (!ec) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return Error{"cannot copy " + from.string() + " to " + to.string() + ": " + ec.message(), ec.value()};
+    return Ok();
+}
+
+}  // namespace
+
 Status InstallProgram(const std::string& program, std::string_view windowsPath) {
     const fs::path source = BuiltProgramsFolder() / program;
     std::error_code ec;
@@ -39,6 +55,11 @@ Status InstallProgram(const std::string& program, std::string_view windowsPath) 
     Result<fs::path> target = ResolvePath(windowsPath);
     if (!target) return target.error();
     if (Status copied = CopyHostFile(source, *target); !copied) return copied;
+    if (IsWizard(program))
+        for (const char* folder : {"Lang", "resources"})
+            if (Status copied = CopyHostFolder(BuiltProgramsFolder() / folder, target->parent_path() / folder);
+                !copied)
+                return copied;
     return CopyHostFile(BuiltProgramsFolder() / "wintools", target->parent_path() / "Redir.exe");
 }
 

@@ -16,8 +16,10 @@ struct CreateOptions {
     std::string mode = "RP";       // restore: the media mode flag (RP, SSRD, UCRD)
     std::vector<std::string> languages = {"de-DE", "en-US", "fr-FR", "ja-JP"};  // restore: Lang.List
     long long diskGb = 128;                       // restore: size of each internal disk
-    bool ssd = false;                             // restore: disk 0 is solid state
+    bool ssd = false;                             // restore: the system disk is solid state
     bool secondDisk = false;                      // restore: a second internal disk
+    int systemDisk = 0;                           // restore: 1: the stick is disk 0, the system disk disk 1
+    long long upSizeMb = 58000;                   // restore: the system partition's size in UPSIZE.INI
     long long stickMb = 7800;                     // restore, creator: size of the USB stick
     std::string recoveryLabel = "RECOVERY_DATA";  // creator: label of the recovery partition
     bool boot32 = false;                          // creator: a boot image without Windows\SysWOW64
@@ -36,8 +38,8 @@ Status CopyHostFile(const std::filesystem::path& from, const std::filesystem::pa
 // Makes a new machine in folder, which must not hold one yet. ORLA_MACHINE names the folder.
 Status CreateMachine(const std::filesystem::path& folder, const CreateOptions& options);
 
-// Copies the built program to the machine's Windows path, and the stand-in tools as Redir.exe beside it.
-// ORLA_MACHINE names the machine.
+// Copies the built program to the machine's Windows path, and the stand-in tools as Redir.exe beside it;
+// a wizard also gets its Lang and resources folders beside it. ORLA_MACHINE names the machine.
 Status InstallProgram(const std::string& program, std::string_view windowsPath);
 
 }  // namespace orla::sim

@@ -52,20 +52,20 @@ void AddDrive(IniFile& ini, const fs::path& folder, const DriveSpec& drive) {
     fs::create_directories(folder / path, ec);  // a failure shows when files are put there
 }
 
-Status AddDisk(IniFile& ini, const fs::path& folder, int number, long long sizeGb, int rotation) {
-    const std::string image = "disks/disk" + std::to_string(number) + ".img";
-    const std::string section = "disk." + std::to_string(number);
+Status AddDisk(IniFile& ini, const fs::path& folder, const DiskSpec& disk) {
+    const std::string image = "disks/disk" + std::to_string(disk.number) + ".img";
+    const std::string section = "disk." + std::to_string(disk.number);
     std::error_code ec;
     fs::create_directories(folder / "disks", ec);
     std::ofstream(folder / image, std::ios::binary | std::ios::trunc).flush();
-    fs::resize_file(folder / image, static_cast<std::uintmax_t>(sizeGb) << 30,
+    fs::resize_file(folder / image, static_cast<std::uintmax_t>(disk.sizeMb) << 20,
                     ec);  // sparse: no blocks written
     if (ec)
         return Error{"cannot make the disk image " + (folder / image).string() + ": " + ec.message(),
                      ec.value()};
     ini.Set(section, "image", image);
-    ini.Set(section, "media", "fixed");
-    ini.Set(section, "rotation", std::to_string(rotation));
+    ini.Set(section, "media", disk.removable ? "removable" : "fixed");
+    ini.Set(section, "rotation", std::to_string(disk.rotation));
     return Ok();
 }
 
@@ -89,13 +89,16 @@ Status AddFirmware(IniFile& ini, const fs::path& folder, const SystemIdentity& i
 void AddBattery(IniFile& ini, int status) { ini.Set("battery", "status", std::to_string(status)); }
 
 Status InstallStandIns(std::string_view systemFolder) {
-    const fs::path wintools = BuiltProgramsFolder() / "wintools";
-    for (std::string_view name : kStandIns) {
-        Result<fs::path> target = ResolvePath(std::string(systemFolder) + "\\" + std::string(name));
-        if (!target) return target.error();
-        if (Status copied = CopyHostFile(wintools, *target); !copied) return copied;
-    }
+    for (std::string_view name : kStandIns)
+        if (Status installed = InstallStandIn(std::string(systemFolder) + "\\" + std::string(name)); !installed)
+            return installed;
     return Ok();
+}
+
+Status InstallStandIn(std::string_view windowsPath) {
+    Result<fs::path> target = ResolvePath(windowsPath);
+    if (!target) return target.error();
+    return CopyHostFile(BuiltProgramsFolder() / "wintools", *target);
 }
 
 Status MakeFolder(std::string_view windowsPath) { return CreateFolderTree(windowsPath); }

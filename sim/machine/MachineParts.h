@@ -27,8 +27,14 @@ struct DriveSpec {
 // [drive.L] with its folder drives/L.
 void AddDrive(IniFile& ini, const std::filesystem::path& folder, const DriveSpec& drive);
 
-// [disk.n] with a sparse image disks/diskN.img of sizeGb GiB; rotation 1 is solid state.
-Status AddDisk(IniFile& ini, const std::filesystem::path& folder, int number, long long sizeGb, int rotation);
+struct DiskSpec {
+    int number;
+    long long sizeMb;
+    int rotation;  // 1: solid state
+    bool removable = false;
+};
+// [disk.n] with a sparse image disks/diskN.img.
+Status AddDisk(IniFile& ini, const std::filesystem::path& folder, const DiskSpec& disk);
 
 // [firmware] with the SMBIOS table in firmware/smbios.bin (version 2.6).
 Status AddFirmware(IniFile& ini, const std::filesystem::path& folder, const SystemIdentity& identity,
@@ -41,6 +47,8 @@ void AddBattery(IniFile& ini, int status);
 
 // Copies of the stand-in tools under each tool's name into the system folder ("X:\Windows\System32").
 Status InstallStandIns(std::string_view systemFolder);
+// One copy of the stand-in tools at a Windows path whose file name chooses the tool ("E:\TOOL\Image.exe").
+Status InstallStandIn(std::string_view windowsPath);
 Status MakeFolder(std::string_view windowsPath);
 // A text file, every LF written as CR LF; missing folders are made.
 Status WriteText(std::string_view windowsPath, std::string_view text);

@@ -23,7 +23,9 @@ constexpr int kUsageError = 2;
 
 const char kUsage[] =
     "usage: orla-machine create DIR --layout blank|launcher|restore|creator [options]\n"
-    "         restore: --mode RP|SSRD|UCRD  --ssd  --second-disk  --disk-gb N  --languages de-DE,en-US,...\n"
+    "         restore: --mode RP|SSRD|UCRD  --ssd  --second-disk  --system-disk 0|1  --disk-gb N  "
+    "--up-size-mb N\n"
+    "                  --languages de-DE,en-US,...\n"
     "         creator: --recovery-label LABEL  --boot32\n"
     "         both:    --stick-mb N  --wim-mb N  --no-battery  --manufacturer T  --model T  --sku T  "
     "--baseboard T\n"
@@ -73,7 +75,10 @@ int Create(const fs::path& folder, const std::vector<std::string>& args) {
                                                           {"--sku", &options.identity.sku},
                                                           {"--baseboard", &options.baseboard}};
     const std::pair<const char*, long long*> sizes[] = {
-        {"--disk-gb", &options.diskGb}, {"--stick-mb", &options.stickMb}, {"--wim-mb", &options.wimMb}};
+        {"--disk-gb", &options.diskGb},
+        {"--stick-mb", &options.stickMb},
+        {"--wim-mb", &options.wimMb},
+        {"--up-size-mb", &options.upSizeMb}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -92,6 +97,11 @@ int Create(const fs::path& folder, const std::vector<std::string>& args) {
             }
         if (option == "--no-battery") {
             options.battery = false;
+            known = true;
+        } else if (option == "--system-disk" && hasValue) {
+            const std::string& disk = args[++i];
+            if (disk != "0" && disk != "1") return Fail("--system-disk is 0 or 1");
+            options.systemDisk = disk[0] - '0';
             known = true;
         } else if (option == "--languages" && hasValue) {
             options.languages = SplitList(args[++i]);

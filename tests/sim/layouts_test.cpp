@@ -103,6 +103,14 @@ TEST(RestoreLayout, StickHoldsTheMediaFiles) {
         {"E:\\bootmgr", nullptr},
         {"X:\\Windows\\inf\\battery.inf", nullptr},
         {"X:\\Windows\\System32\\drvload.exe", nullptr},
+        {"E:\\PRELOAD\\UPSIZE.cmd", "SET UP_SIZE=58000\r\n"},
+        {"E:\\TOOL\\UPSIZE.INI", "[UPSIZE]\r\n58000\r\n"},
+        {"E:\\TOOL\\RmLetterZ.sp", "SELECT VOLUME=Z\r\nREMOVE LETTER=Z\r\nEXIT\r\n"},
+        {"E:\\TOOL\\RunTK2.cmd", nullptr},
+        {"E:\\TOOL\\MRKORLACD.vbs", nullptr},
+        {"E:\\TOOL\\RWINI.VBS", nullptr},
+        {"E:\\TOOL\\MBRINST.VBS", nullptr},
+        {"E:\\TOOL\\Image.exe", nullptr},
     };
     for (const auto& [path, content] : files) {
         const fs::path host = HostPath(machine, path);
@@ -111,7 +119,6 @@ TEST(RestoreLayout, StickHoldsTheMediaFiles) {
             EXPECT_EQ(ReadFile(host), content) << path;
         }
     }
-    EXPECT_TRUE(fs::is_empty(HostPath(machine, "E:\\TOOL")));
     EXPECT_NE(ReadFile(HostPath(machine, "E:\\PRELOAD\\SSRD.dat")).find("NumberOfDiscs=1\r\n"),
               std::string::npos);
     const std::string languages = ReadFile(HostPath(machine, "E:\\PRELOAD\\Lang.List"));
@@ -147,33 +154,53 @@ TEST(RestoreLayout, ModeChoosesTheOneFlagFile) {
 }
 
 TEST(RestoreLayout, DisksBySwitches) {
+    struct Disk {
+        const char* media;
+        const char* rotation;
+        unsigned long long bytes;
+    };
+    constexpr Disk kInternal{"fixed", "5400", 3ull << 30};
+    constexpr Disk kSolidState{"fixed", "1", 3ull << 30};
+    constexpr Disk kStick{"removable", "0", 300ull << 20};
     struct Case {
         std::vector<std::string> args;
-        const char* rotation0;
-        bool second;
+        const char* systemDisk;
+        std::vector<Disk> disks;
     } cases[] = {
-        {{"--disk-gb", "3"}, "5400", false},
-        {{"--disk-gb", "3", "--ssd", "--second-disk"}, "1", true},
+        {{}, "0", {kInternal}},
+        {{"--ssd", "--second-disk"}, "0", {kSolidState, kInternal}},
+        // The firmware counts the stick first: the internal disk is disk 1.
+        {{"--system-disk", "1", "--ssd"}, "1", {kStick, kSolidState}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--wim-mb", "1"});
+        args.insert(args.end(), {"--disk-gb", "3", "--stick-mb", "300", "--wim-mb", "1"});
         TestMachine machine("restore", args);
         const IniFile ini = MachineIni(machine);
-        EXPECT_EQ(ini.GetOr("disk.0", "media", ""), "fixed");
-        EXPECT_EQ(ini.GetOr("disk.0", "rotation", ""), c.rotation0);
-        EXPECT_EQ(ini.HasSection("disk.1"), c.second);
-        if (c.second) {
-            EXPECT_EQ(ini.GetOr("disk.1", "rotation", ""), "5400");
-        }
-        for (int n = 0; n < (c.second ? 2 : 1); ++n) {
-            const fs::path image = machine.folder() / ini.GetOr("disk." + std::to_string(n), "image", "");
-            EXPECT_EQ(fs::file_size(image), 3ull << 30);
+        EXPECT_EQ(ini.GetOr("system", "system_disk", ""), c.systemDisk);
+        EXPECT_EQ(ini.HasSection("disk.2"), false);
+        for (std::size_t n = 0; n < 2; ++n) {
+            const std::string section = "disk." + std::to_string(n);
+            ASSERT_EQ(ini.HasSection(section), n < c.disks.size()) << c.systemDisk << " " << n;
+            if (n >= c.disks.size()) continue;
+            EXPECT_EQ(ini.GetOr(section, "media", ""), c.disks[n].media) << n;
+            EXPECT_EQ(ini.GetOr(section, "rotation", ""), c.disks[n].rotation) << n;
+            const fs::path image = machine.folder() / ini.GetOr(section, "image", "");
+            EXPECT_EQ(fs::file_size(image), c.disks[n].bytes);
             struct stat st {};
             ASSERT_EQ(stat(image.c_str(), &st), 0);
             EXPECT_LT(st.st_blocks, 64) << "the image is sparse";
         }
     }
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--system-disk", "1", "--second-disk"},
+                                         std::vector<std::string>{"--system-disk", "2"}})
+        EXPECT_THROW(TestMachine("restore", bad), std::runtime_error) << bad[1];
+}
+
+TEST(RestoreLayout, PartitionSizeGoesToBothSizeFiles) {
+    TestMachine machine("restore", {"--up-size-mb", "1200", "--wim-mb", "1"});
+    EXPECT_EQ(ReadFile(HostPath(machine, "E:\\PRELOAD\\UPSIZE.cmd")), "SET UP_SIZE=1200\r\n");
+    EXPECT_EQ(ReadFile(HostPath(machine, "E:\\TOOL\\UPSIZE.INI")), "[UPSIZE]\r\n1200\r\n");
 }
 
 TEST(RestoreLayout, FirmwareTableCarriesTheIdentity) {
@@ -210,7 +237,6 @@ TEST(RestoreLayout, BatteryUnlessTold) {
 // The restore's start-up commands, as its runner starts them, work on the layout.
 TEST(RestoreLayout, StartUpCommandsRun) {
     TestMachine machine("restore", {"--wim-mb", "1"});
-    WriteText(machine, "E:\\TOOL\\Image.exe", "tool\n");
     const std::string redir = "X:\\Windows\\System32\\Redir.exe X:\\Windows\\System32\\cmd.exe  /c ";
     EXPECT_EQ(machine.Run(redir + "DRVLOAD %SystemRoot%\\inf\\battery.inf").exitCode, 0);
     ToolResult copied = machine.Run(redir + "XCOPY /S/E/Y/I/R E:\\TOOL %SystemDrive%\\KOLA-TOOL");
