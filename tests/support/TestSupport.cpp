@@ -198,7 +198,8 @@ void TestMachine::Set(const std::string& assignment) const {
     if (r.exitCode != 0) throw std::runtime_error("orla-machine set failed: " + r.err);
 }
 
-ToolResult TestMachine::Run(const std::string& commandLine, const std::string& cwd) const {
+ToolResult TestMachine::Run(const std::string& commandLine, const std::string& cwd,
+                            const RunOptions& options) const {
     std::vector<std::string> args{"run", folder_.string()};
     if (!cwd.empty()) {
         args.push_back("--cwd");
@@ -206,7 +207,7 @@ ToolResult TestMachine::Run(const std::string& commandLine, const std::string& c
     }
     args.push_back("--");
     args.push_back(commandLine);
-    return RunBuilt("orla-machine", args);
+    return RunBuilt("orla-machine", args, options);
 }
 
 void TestMachine::Install(const std::string& program, const std::string& windowsPath) const {

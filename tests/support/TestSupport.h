@@ -69,7 +69,8 @@ public:
     std::filesystem::path Drive(char letter) const;
     // orla-machine set / run / install on this machine.
     void Set(const std::string& assignment) const;
-    ToolResult Run(const std::string& commandLine, const std::string& cwd = {}) const;
+    ToolResult Run(const std::string& commandLine, const std::string& cwd = {},
+                   const RunOptions& options = {}) const;
     void Install(const std::string& program, const std::string& windowsPath) const;
     std::string Events() const;  // events.log content ("" when none)
 

@@ -1,0 +1,307 @@
+// The restore program end to end: Revald on machines made by orla-machine, driven by its autopilot as a
+// person would drive it, with the real stand-in tools doing the disk work. Each test looks at what a person
+// would: the partition tables in the disk images, the boot-sector copies, the restored files, the flags
+// and the log.
+#include <gtest/gtest.h>
+#include <wimlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orla::test::ReadFile;
+using orla::test::RunOptions;
+using orla::test::TempDir;
+using orla::test::TestMachine;
+using orla::test::ToolResult;
+
+constexpr std::uint32_t kMiB = 2048;  // sectors
+constexpr std::uint32_t kSystemMb = 200;
+constexpr std::uint32_t kSdvMb = 400;
+
+struct Partition {
+    std::uint8_t status = 0;
+    std::uint8_t type = 0;
+    std::uint32_t start = 0;
+    std::uint32_t sectors = 0;
+    bool operator==(const Partition&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Partition& p) {
+    return out << "{status " << int(p.status) << ", type " << int(p.type) << ", start " << p.start
+               << ", sectors " << p.sectors << "}";
+}
+
+std::uint32_t Le32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The used entries of a master boot record, in table order; an unsigned sector gives none.
+std::vector<Partition> PartitionTable(const std::string& sector) {
+    std::vector<Partition> table;
+    if (static_cast<unsigned char>(sector[510]) != 0x55 || static_cast<unsigned char>(sector[511]) != 0xAA)
+        return table;
+    for (std::size_t entry = 446; entry < 510; entry += 16) {
+        Partition p{static_cast<std::uint8_t>(sector[entry]), static_cast<std::uint8_t>(sector[entry + 4]),
+                    Le32(sector, entry + 8), Le32(sector, entry + 12)};
+        if (p.type != 0) table.push_back(p);
+    }
+    return table;
+}
+
+// The system partition the restore makes on a cleaned disk, and the SDV partition after it.
+const Partition kSystem{0x80, 0x07, kMiB, kSystemMb * kMiB};
+const Partition kSystemInactive{0x00, 0x07, kMiB, kSystemMb * kMiB};
+const Partition kSdv{0x80, 0x0C, kMiB + kSystemMb * kMiB, kSdvMb * kMiB};
+
+// The pieces of an autopilot script.
+constexpr const char* kChooseLanguage = "page 5000\nlanguage 1\nclick next\n";
+constexpr const char* kToConfirm = "page 5001\nclick next\npage 5002\n";
+constexpr const char* kYes = "click 1015\nclick next\n";
+constexpr const char* kToComplete = "timeout 120\npage 5008\ntimeout 30\nscreenshot X:\\Shots\\complete.png\n"
+                                    "click cancel\n";
+
+class RestoreRun {
+  public:
+    explicit RestoreRun(std::vector<std::string> args) : machine_("restore", WithSmallDisks(std::move(args))) {}
+
+    const TestMachine& Machine() const { return machine_; }
+
+    // Runs X:\KOLA-TOOL\Revald.exe on the machine under the autopilot script, offscreen.
+    ToolResult Run(const std::string& pilot) {
+        const fs::path script = scratch_ / "pilot.txt";
+        orla::test::WriteFile(script, pilot);
+        RunOptions options;
+        options.env = {{"ORLA_AUTOPILOT", script.string()}, {"QT_QPA_PLATFORM", "offscreen"}};
+        return machine_.Run("X:\\KOLA-TOOL\\Revald.exe", "", options);
+    }
+
+    // A file of the machine by its Windows path, resolved as the programs resolve it; none when missing.
+    std::optional<std::string> File(const std::string& windowsPath) const {
+        orla::test::ScopedMachine scoped(machine_.folder());
+        orla::Result<std::string> text = orla::ReadWholeFile(windowsPath);
+        if (!text) return std::nullopt;
+        return *text;
+    }
+
+    std::string Sector(int disk, int n) const {
+        const std::string image = ReadPart(machine_.folder() / ("disks/disk" + std::to_string(disk) + ".img"),
+                                           static_cast<std::uint64_t>(n) * 512, 512);
+        return image;
+    }
+
+    // The lines of events.log that begin with the tool's name.
+    std::vector<std::string> Events(const std::string& tool) const {
+        std::vector<std::string> lines;
+        const std::string all = machine_.Events();
+        for (std::size_t at = 0; at < all.size();) {
+            std::size_t end = all.find('\n', at);
+            if (end == std::string::npos) end = all.size();
+            std::string line = all.substr(at, end - at);
+            if (line.starts_with(tool + ":")) lines.push_back(line);
+            at = end + 1;
+        }
+        return lines;
+    }
+
+  private:
+    static std::vector<std::string> WithSmallDisks(std::vector<std::string> args) {
+        args.insert(args.end(), {"--disk-gb", "2", "--wim-mb", "1", "--up-size-mb", std::to_string(kSystemMb)});
+        return args;
+    }
+    static std::string ReadPart(const fs::path& file, std::uint64_t offset, std::size_t bytes) {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(offset));
+        std::string data(bytes, '\0');
+        in.read(data.data(), static_cast<std::streamsize>(bytes));
+        return data;
+    }
+
+    TempDir scratch_;
+    TestMachine machine_;
+};
+
+// The positions of the phase log lines in the log, in the order they appear.
+std::vector<int> PhaseLines(const std::string& log) {
+    std::vector<int> phases;
+    const std::string marker = "Vantor Phase ";
+    for (std::size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1))
+        phases.push_back(std::stoi(log.substr(at + marker.size(), 4)));
+    return phases;
+}
+
+// Every file of the WIM's image 1 lies under folder with the same bytes.
+void ExpectHoldsImage(const fs::path& wim, const fs::path& folder) {
+    TempDir extracted;
+    WIMStruct* handle = nullptr;
+    ASSERT_EQ(wimlib_open_wim(wim.c_str(), 0, &handle), 0) << wim;
+    ASSERT_EQ(wimlib_extract_image(handle, 1, extracted.path().c_str(), 0), 0);
+    wimlib_free(handle);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(extracted.path())) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), extracted.path());
+        ASSERT_TRUE(fs::is_regular_file(folder / relative)) << relative;
+        EXPECT_EQ(ReadFile(folder / relative), ReadFile(entry.path())) << relative;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+bool AllZero(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
+
+}  // namespace
+
+// SSRD media, several languages, user mode: the system partition and the SDV partition, the boot-sector
+// copies that hide the SDV partition again at the end, the restored files, the flags and the moved log.
+TEST(RestoreEndToEnd, SsrdMediaInUserMode) {
+    RestoreRun run({"--mode", "SSRD"});
+    const ToolResult result = run.Run(std::string(kChooseLanguage) + kToConfirm + kYes + kToComplete);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    // Sector 2 kept the table with the system partition, sector 1 the one with the SDV partition too, and
+    // sector 2 came back over sector 0.
+    EXPECT_EQ(PartitionTable(run.Sector(0, 0)), std::vector<Partition>{kSystem});
+    EXPECT_EQ(run.Sector(0, 2), run.Sector(0, 0));
+    EXPECT_EQ(PartitionTable(run.Sector(0, 1)), (std::vector<Partition>{kSystemInactive, kSdv}));
+
+    ExpectHoldsImage(run.Machine().Drive('E') / "PRELOAD/BASE.WIM", run.Machine().Drive('Z'));
+    EXPECT_EQ(run.File("Z:\\System Recovery\\Preload\\BASE.WIM"), run.File("E:\\PRELOAD\\BASE.WIM"));
+
+    const std::pair<const char*, std::optional<std::string>> files[] = {
+        {"Z:\\SYSTEM.SAV\\UTIL\\SSRD.FLG", "SSRD"},
+        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG", "SSRD_USER"},
+        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_FACT.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\Util\\SSD.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\UTIL\\RP.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\bbv\\RunTK2.cmd", run.File("E:\\TOOL\\RunTK2.cmd")},
+        {"Z:\\SYSTEM.SAV\\UTIL\\STUIA.FLG", std::nullopt},
+        // The SDV partition took the first letter without a root: C:.
+        {"C:\\SDV.FLG", "SDV partition\r\n"},
+        {"C:\\BOOT\\BCD", run.File("E:\\BOOT\\BCD")},
+        {"C:\\SOURCES\\BOOT.WIM", run.File("E:\\SOURCES\\BOOT.WIM")},
+        {"C:\\bootmgr", run.File("E:\\bootmgr")},
+        {"C:\\TOOL\\UPSIZE.INI", run.File("E:\\TOOL\\UPSIZE.INI")},
+    };
+    for (const auto& [path, content] : files) EXPECT_EQ(run.File(path), content) << path;
+
+    // The log began on X:, went on on Z: and was moved into the restored system with every earlier entry.
+    const std::optional<std::string> early = run.File("X:\\SSRD.Log");
+    const std::optional<std::string> log = run.File("Z:\\System.sav\\Logs\\SSRD.log");
+    ASSERT_TRUE(early && log);
+    EXPECT_FALSE(run.File("Z:\\SSRD.log"));
+    EXPECT_EQ(log->substr(0, log->find("\r\n")), early->substr(0, early->find("\r\n")));
+    EXPECT_NE(log->find("(LangCode = "), std::string::npos);
+    EXPECT_NE(log->find("Item 0 is selected. (Yes)"), std::string::npos);
+    EXPECT_EQ(PhaseLines(*log), (std::vector<int>{5203, 5207, 5208, 5209, 5211, 5212, 5214, 5217}));
+    EXPECT_NE(log->find("Image, 100%, Restore Processing"), std::string::npos);
+
+    const std::optional<std::string> shot = run.File("X:\\Shots\\complete.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->substr(1, 3), "PNG");
+}
+
+// RP media with one language on a machine whose firmware counts the stick first: the system disk is
+// disk 1, the patch script's entries land, and factory mode ends with its own flag. The partition size
+// line of UPSIZE.cmd tries to run a second command; it is only echoed.
+TEST(RestoreEndToEnd, RpMediaOnDiskOneInFactoryMode) {
+    RestoreRun run({"--mode", "RP", "--languages", "en-US", "--system-disk", "1"});
+    orla::test::WriteFile(run.Machine().Drive('E') / "PRELOAD/UPSIZE.cmd",
+                          "SET UP_SIZE=1 & DEL /S /Q X:\\KOLA-TOOL\\*\r\n");
+    const ToolResult result = run.Run(std::string(kToConfirm) + "chord factory\n" + kYes + kToComplete);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    EXPECT_EQ(PartitionTable(run.Sector(1, 0)), std::vector<Partition>{kSystem});
+    EXPECT_TRUE(AllZero(run.Sector(1, 2))) << "RP media copies no boot sector";
+    EXPECT_TRUE(AllZero(run.Sector(0, 0))) << "the stick's disk is not touched";
+    EXPECT_TRUE(run.File("X:\\HD_SWAP.FLG"));
+    ExpectHoldsImage(run.Machine().Drive('E') / "PRELOAD/BASE.WIM", run.Machine().Drive('Z'));
+
+    const std::pair<const char*, std::optional<std::string>> files[] = {
+        {"Z:\\SYSTEM.SAV\\UTIL\\SSRD.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_FACT.FLG", "SSRD_FACT"},
+        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\UTIL\\MRKORLACD.vbs", run.File("E:\\TOOL\\MRKORLACD.vbs")},
+        {"Z:\\SYSTEM.SAV\\UTIL\\PININST.INI",
+         "[Runthese]\r\nnone=CScript C:\\SYSTEM.SAV\\UTIL\\MRKORLACD.VBS|DIS_W64FR\r\n"},
+        {"Z:\\SYSTEM.SAV\\UTIL\\RP.FLG", "RP \r\n"},
+        {"Z:\\SYSTEM.SAV\\Flags\\RImage.flg", "DISABLE RP \r\n"},
+        {"Z:\\SYSTEM.SAV\\bbv\\RunTK2.cmd", run.File("E:\\TOOL\\RunTK2.cmd")},
+        {"X:\\KOLA-TOOL\\Revald.exe", run.File("X:\\KOLA-TOOL\\Revald.exe")},
+    };
+    for (const auto& [path, content] : files) EXPECT_EQ(run.File(path), content) << path;
+    EXPECT_TRUE(run.File("Z:\\SYSTEM.SAV\\Flags\\SSRD_EN.FLG") || run.File("Z:\\SYSTEM.SAV\\Flags\\SSRD_US.FLG"));
+
+    const std::optional<std::string> log = run.File("Z:\\System.sav\\Logs\\SSRD.log");
+    ASSERT_TRUE(log);
+    EXPECT_EQ(PhaseLines(*log), (std::vector<int>{5203, 5207, 5208, 5209, 5217}));
+    EXPECT_NE(log->find("UP_SIZE=1 & DEL /S /Q X:\\KOLA-TOOL\\*"), std::string::npos);
+    EXPECT_NE(log->find("Has1stSSD=0, Has2ndHdd=0, IsHDDSwap=1"), std::string::npos);
+}
+
+// UCRD media on a solid-state system disk with a rotating second disk, service mode: the warning answered
+// yes, both disks cleaned, the second given one data partition, and Finish leaves the service flag.
+TEST(RestoreEndToEnd, SecondDiskWarningAnsweredYesInServiceMode) {
+    RestoreRun run({"--mode", "UCRD", "--ssd", "--second-disk", "--languages", "en-US"});
+    const ToolResult result =
+        run.Run(std::string(kToConfirm) + "chord service\n" + kYes + "answer yes\n" + kToComplete);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    EXPECT_EQ(PartitionTable(run.Sector(0, 0)), std::vector<Partition>{kSystem});
+    const std::vector<Partition> second = PartitionTable(run.Sector(1, 0));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].type, 0x07);
+    EXPECT_EQ(second[0].start, kMiB);
+    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\Util\\SSD.FLG"), "SSD+HDD");
+    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\Flags\\SSRD_SERV.FLG"), "SSRD_SERV");
+    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\UTIL\\STUIA.FLG"), "STUIA \r\n");
+    EXPECT_EQ(run.Events("diskpart").front(), "diskpart: disk 0 cleaned");
+}
+
+// The cases that must leave the disks as they were: the warning answered no, the contact page, media
+// that fails the checks before anything is written.
+TEST(RestoreEndToEnd, NothingIsWrittenUnlessTheUserGoesAhead) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* damage;  // a file of the stick replaced by garbage
+        std::string pilot;
+        const char* logged;
+    } cases[] = {
+        {"warning answered no", {"--ssd", "--second-disk"}, nullptr,
+         std::string(kToConfirm) + kYes + "answer no\npage 5002\nclick cancel\n", "Item 0 is selected. (Yes)"},
+        {"contact page", {}, nullptr, std::string(kToConfirm) + "click 1016\nclick next\npage 5003\nclick cancel\n",
+         "Item 1 is selected. (No)"},
+        {"damaged image", {}, "PRELOAD/BASE.WIM",
+         std::string(kToConfirm) + kYes + "answer ok\npage 5002\nclick cancel\n", "BASE.WIM"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--languages", "en-US"});
+        RestoreRun run(args);
+        if (c.damage) orla::test::WriteFile(run.Machine().Drive('E') / c.damage, std::string(4096, 'x'));
+        const ToolResult result = run.Run(c.pilot);
+        EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+        EXPECT_TRUE(run.Events("diskpart").empty()) << c.name;
+        EXPECT_TRUE(run.Events("Image").empty()) << c.name;
+        for (int disk = 0; disk < (c.args.empty() ? 1 : 2); ++disk)
+            EXPECT_TRUE(AllZero(run.Sector(disk, 0))) << c.name << ", disk " << disk;
+        EXPECT_FALSE(run.File("X:\\DiskClean.sp")) << c.name;
+        const std::optional<std::string> log = run.File("X:\\SSRD.Log");
+        ASSERT_TRUE(log) << c.name;
+        EXPECT_NE(log->find(c.logged), std::string::npos) << c.name << ":\n" << *log;
+        EXPECT_TRUE(PhaseLines(*log).empty()) << c.name;
+    }
+}
