@@ -35,7 +35,7 @@ MachineState LoadMachine() {
     }
     if (read) return machine;
     ReportUnusableMachine(machine.folder, read.error());
-    return MachineState{MachineKind::Folder, machine.folder, {}, {}, {}, read.error()};
+    return MachineState{MachineKind::Folder, machine.folder, {}, {}, {}, {}, read.error()};
 }
 
 std::filesystem::path MachineFolder() {

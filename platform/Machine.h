@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "IniFile.h"
 #include "Result.h"
@@ -46,6 +47,9 @@ struct MachineState {
     IniFile ini;
     std::map<char, DriveInfo> drives;
     std::map<int, DiskInfo> disks;
+    // Volumes on partitions that have no drive letter ([volume.D.P]): letter 0, disk and partition set. A
+    // volume with a letter is its [drive.L] with disk and partition (see Volumes.h).
+    std::vector<DriveInfo> volumes;
     // Why machine.ini cannot be used ("machine.ini line 7: ..."); ini, drives and disks are then empty, so
     // the machine behaves as one without drives and disks, never as a half-read one.
     std::optional<Error> error;
@@ -58,9 +62,10 @@ MachineState LoadMachine();
 // machine.ini of the folder, parsed; errors name the file ("machine.ini line 3: ...").
 Result<IniFile> ReadMachineFile(const std::filesystem::path& folder);
 
-// Fills machine.drives and machine.disks from machine.ini, checking every value they are made of: section
-// names, numbers within their ranges, known type names, and paths that stay inside the machine folder
-// (a disk image may also be a block device under /dev). The error names the line of machine.ini.
+// Fills machine.drives, machine.disks and machine.volumes from machine.ini, checking every value they are
+// made of: section names, numbers within their ranges, known type names, paths that stay inside the machine
+// folder (a disk image may also be a block device under /dev), and one record per partition's volume. The
+// error names the line of machine.ini.
 Status ReadMachineParts(MachineState& machine);
 
 // The machine's folder, or an empty path when there is no machine folder.

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <map>
 #include <span>
+#include <utility>
 
 #include "Machine.h"
 
@@ -22,10 +24,12 @@ struct NumberRule {
     std::string_view unit = "";  // what the number counts, for the message
 };
 
-constexpr NumberRule kDriveNumbers[] = {{"size_mb", 0, 1LL << 30, " of megabytes"},
-                                        {"media", 0, 1},
-                                        {"disk", 0, kLastDisk},
-                                        {"partition", 1, 128}};
+constexpr long long kLastPartition = 128;
+
+constexpr NumberRule kSizeRule = {"size_mb", 0, 1LL << 30, " of megabytes"};
+constexpr NumberRule kDriveNumbers[] = {
+    kSizeRule, {"media", 0, 1}, {"disk", 0, kLastDisk}, {"partition", 1, kLastPartition}};
+constexpr NumberRule kVolumeNumbers[] = {kSizeRule};
 constexpr NumberRule kDiskNumbers[] = {{"rotation", 0, 0xFFFF}};
 constexpr NumberRule kSystemNumbers[] = {{"platform", 0, 3}, {"major", 0, 255}, {"minor", 0, 255}};
 constexpr NumberRule kFirmwareNumbers[] = {{"smbios_major", 0, 255}, {"smbios_minor", 0, 255}};
@@ -117,7 +121,20 @@ Result<std::set<std::uint64_t>> SectorList(std::string_view text) {
     return sectors;
 }
 
-Status ReadDrive(MachineState& machine, const fs::path& root, const IniFile::Section& section) {
+// The keys of every volume record: where its files are, label, file system and size.
+Status ReadVolumeKeys(const MachineState& machine, const fs::path& root, const IniFile::Section& section,
+                      const std::string& path, DriveInfo& volume) {
+    const IniFile& ini = machine.ini;
+    if (!InsideMachine(machine, root, path)) return Outside(LineOf(ini, section, "path"), "path", path);
+    volume.hostPath = machine.folder / path;
+    volume.label = ini.GetOr(section.name, "label", "");
+    volume.fileSystem = ini.GetOr(section.name, "fs", "NTFS");
+    if (ini.Get(section.name, "size_mb")) volume.sizeMb = ini.GetInt(section.name, "size_mb", 0);
+    return Ok();
+}
+
+Result<DriveInfo> ReadDrive(const MachineState& machine, const fs::path& root,
+                            const IniFile::Section& section) {
     const std::string& name = section.name;
     const char letter = name.size() == 7 ? name[6] : '\0';
     if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')))
@@ -134,27 +151,74 @@ Status ReadDrive(MachineState& machine, const fs::path& root, const IniFile::Sec
             names += (names.empty() ? "" : ", ") + std::string(text);
         return At(LineOf(ini, section, "type"), "type must be one of " + names + ", not " + Quoted(type));
     }
-    if (Status numbers = CheckNumbers(ini, section, kDriveNumbers); !numbers) return numbers;
+    if (Status numbers = CheckNumbers(ini, section, kDriveNumbers); !numbers) return numbers.error();
     const std::string path = ini.GetOr(name, "path", std::string("drives/") + drive.letter);
-    if (!InsideMachine(machine, root, path)) return Outside(LineOf(ini, section, "path"), "path", path);
-    drive.hostPath = machine.folder / path;
-    drive.label = ini.GetOr(name, "label", "");
-    drive.fileSystem = ini.GetOr(name, "fs", "NTFS");
-    if (ini.Get(name, "size_mb")) drive.sizeMb = ini.GetInt(name, "size_mb", 0);
+    if (Status keys = ReadVolumeKeys(machine, root, section, path, drive); !keys) return keys.error();
     drive.hasMedium = ini.GetInt(name, "media", 1) != 0;
     if (ini.Get(name, "disk")) drive.disk = static_cast<int>(ini.GetInt(name, "disk", 0));
     if (ini.Get(name, "partition")) drive.partition = static_cast<int>(ini.GetInt(name, "partition", 0));
-    machine.drives[drive.letter] = drive;
+    return drive;
+}
+
+// A whole number written without sign or leading zeros, so that no two section names mean the same thing.
+std::optional<long long> SectionNumber(std::string_view digits) {
+    const bool canonical = !digits.empty() && (digits.size() == 1 || digits[0] != '0') &&
+                           digits.find_first_not_of("0123456789") == std::string_view::npos;
+    return canonical ? ParseWholeNumber(digits) : std::nullopt;
+}
+
+// [volume.D.P]: the volume of partition P of disk D while it has no drive letter.
+Result<DriveInfo> ReadVolume(const MachineState& machine, const fs::path& root,
+                             const IniFile::Section& section) {
+    const std::string_view numbers = std::string_view(section.name).substr(7);
+    const size_t dot = numbers.find('.');
+    const std::optional<long long> disk = SectionNumber(numbers.substr(0, dot));
+    const std::optional<long long> partition =
+        SectionNumber(dot == std::string_view::npos ? std::string_view() : numbers.substr(dot + 1));
+    if (!disk || *disk > kLastDisk || !partition || *partition < 1 || *partition > kLastPartition)
+        return At(section.line, "[" + EscapeControlCharacters(section.name) +
+                                    "] names no volume: volume sections are [volume.D.P], disk D from 0 to " +
+                                    std::to_string(kLastDisk) + ", partition P from 1 to " +
+                                    std::to_string(kLastPartition));
+    const IniFile::Entry* path = machine.ini.FindEntry(section.name, "path");
+    if (!path) return At(section.line, "[" + EscapeControlCharacters(section.name) + "] names no path");
+    if (Status checked = CheckNumbers(machine.ini, section, kVolumeNumbers); !checked) return checked.error();
+    DriveInfo volume;
+    volume.type = DriveType::Fixed;
+    volume.disk = static_cast<int>(*disk);
+    volume.partition = static_cast<int>(*partition);
+    if (Status keys = ReadVolumeKeys(machine, root, section, path->value, volume); !keys) return keys.error();
+    return volume;
+}
+
+// The section naming each partition's volume so far: a partition holds one volume, so one record names it,
+// a [drive.L] with its disk and partition or its [volume.D.P].
+using Records = std::map<std::pair<int, int>, std::string>;
+
+// A [drive.L] or [volume.D.P] section: a volume with or without a drive letter.
+Status ReadVolumeRecord(MachineState& machine, const fs::path& root, const IniFile::Section& section,
+                        Records& recorded) {
+    const bool drive = StartsWithNoCase(section.name, "drive.");
+    Result<DriveInfo> volume = drive ? ReadDrive(machine, root, section) : ReadVolume(machine, root, section);
+    if (!volume) return volume.error();
+    if (volume->disk && volume->partition) {
+        const auto [place, added] = recorded.try_emplace({*volume->disk, *volume->partition}, section.name);
+        if (!added)
+            return At(section.line, "[" + EscapeControlCharacters(section.name) +
+                                        "] records the volume of disk " + std::to_string(*volume->disk) +
+                                        " partition " + std::to_string(*volume->partition) + ", which [" +
+                                        EscapeControlCharacters(place->second) + "] records already");
+    }
+    if (drive)
+        machine.drives[volume->letter] = std::move(*volume);
+    else
+        machine.volumes.push_back(std::move(*volume));
     return Ok();
 }
 
 Status ReadDisk(MachineState& machine, const fs::path& root, const IniFile::Section& section) {
     const std::string& name = section.name;
-    const std::string_view digits = std::string_view(name).substr(5);
-    // No leading zeros, so that no two sections name the same disk.
-    const bool canonical = !digits.empty() && (digits.size() == 1 || digits[0] != '0') &&
-                           digits.find_first_not_of("0123456789") == std::string_view::npos;
-    const std::optional<long long> number = canonical ? ParseWholeNumber(digits) : std::nullopt;
+    const std::optional<long long> number = SectionNumber(std::string_view(name).substr(5));
     if (!number || *number > kLastDisk)
         return At(section.line, "[" + EscapeControlCharacters(name) +
                                     "] names no disk: disk sections are [disk.0] to [disk." +
@@ -222,10 +286,11 @@ Status ReadMachineParts(MachineState& machine) {
     if (ec)
         return Error{"cannot find the machine folder " + machine.folder.string() + ": " + ec.message(),
                      ec.value()};
+    Records recorded;
     for (const IniFile::Section& section : machine.ini.Sections()) {
         Status read = Ok();
-        if (StartsWithNoCase(section.name, "drive."))
-            read = ReadDrive(machine, root, section);
+        if (StartsWithNoCase(section.name, "drive.") || StartsWithNoCase(section.name, "volume."))
+            read = ReadVolumeRecord(machine, root, section, recorded);
         else if (StartsWithNoCase(section.name, "disk."))
             read = ReadDisk(machine, root, section);
         else if (EqualsNoCase(section.name, "system"))

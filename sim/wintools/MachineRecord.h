@@ -14,4 +14,8 @@ namespace orla::sim {
 Result<bool> ChangeMachineKey(std::string_view tool, std::string_view section, std::string_view key,
                               std::optional<std::string_view> value, std::string_view event);
 
+// Appends "tool: event" to events.log of the machine named by ORLA_MACHINE. A log that cannot be written is
+// said on standard error; the change it tells of stays made.
+void RecordMachineEvent(std::string_view tool, std::string_view event);
+
 }  // namespace orla::sim

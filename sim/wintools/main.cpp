@@ -15,8 +15,9 @@ struct Tool {
 };
 
 constexpr Tool kTools[] = {
-    {"CMD", orla::sim::CmdMain},         {"REDIR", orla::sim::RedirMain},     {"XCOPY", orla::sim::XcopyMain},
-    {"MSIEXEC", orla::sim::MsiexecMain}, {"DRVLOAD", orla::sim::DrvloadMain},
+    {"CMD", orla::sim::CmdMain},         {"REDIR", orla::sim::RedirMain},
+    {"XCOPY", orla::sim::XcopyMain},     {"MSIEXEC", orla::sim::MsiexecMain},
+    {"DRVLOAD", orla::sim::DrvloadMain}, {"DISKPART", orla::sim::DiskpartMain},
 };
 
 std::string ToolName(std::string_view program) {

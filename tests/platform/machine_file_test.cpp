@@ -119,7 +119,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadMachine{"[disk.1]\nimage = /dev/null\n", 2, {"image \"/dev/null\""}},
         BadMachine{"[disk.1]\nimage = /dev/../etc/passwd\n", 2, {"image"}},
         BadMachine{"[firmware]\nsmbios = /etc/passwd\n", 2, {"smbios \"/etc/passwd\""}},
-        BadMachine{"[firmware]\nsmbios = ../smbios.bin\n", 2, {"smbios"}}),
+        BadMachine{"[firmware]\nsmbios = ../smbios.bin\n", 2, {"smbios"}},
+        // Volumes without a drive letter.
+        BadMachine{"[volume.0]\npath = v\n", 1, {"[volume.0] names no volume", "[volume.D.P]"}},
+        BadMachine{"[volume.256.1]\npath = v\n", 1, {"[volume.256.1]", "disk D from 0 to 255"}},
+        BadMachine{"[volume.0.0]\npath = v\n", 1, {"[volume.0.0]", "partition P from 1 to 128"}},
+        BadMachine{"[volume.0.129]\npath = v\n", 1, {"[volume.0.129]"}},
+        BadMachine{"[volume.00.1]\npath = v\n", 1, {"[volume.00.1]"}},
+        BadMachine{"[volume.0.1.2]\npath = v\n", 1, {"[volume.0.1.2]"}},
+        BadMachine{"[volume.0.1]\nlabel = x\n", 1, {"[volume.0.1] names no path"}},
+        BadMachine{"[volume.0.1]\npath = v\nsize_mb = big\n", 3, {"size_mb", "\"big\""}},
+        BadMachine{"[volume.0.1]\npath = ../outside\n", 2, {"path \"../outside\" does not stay inside"}},
+        BadMachine{"[volume.0.1]\npath = volumes/../..\n", 2, {"path \"volumes/../..\""}},
+        // A partition's volume has one record.
+        BadMachine{
+            "[drive.Z]\ndisk = 0\npartition = 1\n[volume.0.1]\npath = v\n",
+            4,
+            {"[volume.0.1] records the volume of disk 0 partition 1, which [drive.Z] records already"}},
+        BadMachine{"[drive.Z]\ndisk = 0\npartition = 1\n[drive.Y]\ndisk = 0\npartition = 1\n",
+                   4,
+                   {"[drive.Y]", "which [drive.Z] records already"}}),
     [](const ::testing::TestParamInfo<BadMachine>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(MachineFileTest, ValuesAtTheEdgesOfTheirRangesAreUsable) {
@@ -131,6 +150,10 @@ TEST_F(MachineFileTest, ValuesAtTheEdgesOfTheirRangesAreUsable) {
         "[battery]\nstatus = 11\n[system]\nplatform = 3\nmajor = 255\nminor = 0\n",
         "[firmware]\nsmbios = firmware/smbios.bin\nsmbios_major = 255\n",
         "[drive.C]\npath = drives/../drives/C\n",
+        "[volume.255.128]\npath = volumes/v\nsize_mb = 0\n",
+        // Other partitions, or the same partition number on another disk.
+        "[drive.Z]\ndisk = 0\npartition = 1\n[volume.0.2]\npath = v\n[drive.Y]\ndisk = 1\npartition = 1\n"
+        "[drive.W]\npartition = 1\n[drive.V]\ndisk = 0\n",
     };
     for (const char* text : cases) {
         Machine(text);
@@ -141,6 +164,21 @@ TEST_F(MachineFileTest, ValuesAtTheEdgesOfTheirRangesAreUsable) {
     const DiskInfo disk = LoadMachine().disks.at(255);
     EXPECT_TRUE(disk.removable);
     EXPECT_EQ(disk.badSectors, (std::set<std::uint64_t>{0, 7, 53}));
+}
+
+TEST_F(MachineFileTest, AVolumeWithoutALetterIsReadFromItsSection) {
+    Machine("[volume.3.2]\npath = volumes/v\nlabel = SDV\nfs = FAT32\nsize_mb = 400\n");
+    const MachineState machine = LoadMachine();
+    ASSERT_EQ(machine.volumes.size(), 1u) << machine.error.value_or(Error{}).message;
+    const DriveInfo& volume = machine.volumes[0];
+    EXPECT_EQ(volume.letter, 0);
+    EXPECT_EQ(volume.disk, 3);
+    EXPECT_EQ(volume.partition, 2);
+    EXPECT_EQ(volume.hostPath, dir_.path() / "volumes/v");
+    EXPECT_EQ(volume.label, "SDV");
+    EXPECT_EQ(volume.fileSystem, "FAT32");
+    EXPECT_EQ(volume.sizeMb, 400);
+    EXPECT_TRUE(machine.drives.empty());
 }
 
 TEST_F(MachineFileTest, LinksAreFollowedBeforeThePathIsChecked) {
