@@ -24,6 +24,7 @@
 #include "platform/Process.h"
 #include "platform/Prompt.h"
 #include "wizardlib/OrlaDiscInfo.h"
+#include "wizardlib/OrlaFileCopier.h"
 #include "wizardlib/OrlaLangInfo.h"
 #include "wizardlib/OrlaMessages.h"
 #include "wizardlib/OrlaPowerChecker.h"
@@ -117,6 +118,7 @@ OrlaDialog::OrlaDialog(OrlaFlow& flow, OrlaDiscInfo& media, OrlaProgram program,
 OrlaDialog::~OrlaDialog() {
     // The command manager joins its worker when it goes: a worker waiting for a box must be let go first.
     if (auto* prompt = dynamic_cast<QtPrompt*>(&CurrentPrompt())) prompt->Close();
+    ForgetCopier();
     qApp->removeEventFilter(this);
     // The power checker posts to this window: it stops before the window goes.
     powerChecker_.reset();
@@ -266,6 +268,15 @@ void OrlaDialog::OnDeviceArrival(bool media) {
     if (media) LogText("Disk is inserted");
 }
 
+void OrlaDialog::StartCopier(std::unique_ptr<OrlaFileCopier> job) {
+    ForgetCopier();
+    copier_ = OrlaFileCopier::Start(std::move(job));
+}
+
+void OrlaDialog::ForgetCopier() {
+    if (copier_.joinable()) copier_.join();
+}
+
 void OrlaDialog::OnMessage(const Message& message) {
     switch (message.id) {
         case MSG_AFTER_INIT:
@@ -292,7 +303,13 @@ void OrlaDialog::OnMessage(const Message& message) {
             RelayCopyProgress(message.wParam);
             break;
         case MSG_COPY_DONE:
+            ForgetCopier();
             flow_.OnCopyDone(*this);
+            break;
+        case MSG_COPY_NOSPACE:
+        case MSG_COPY_FAILED:
+            ForgetCopier();
+            flow_.OnOtherMessage(*this, message);
             break;
         case MSG_ENABLE_CONTROL:
             if (program_ == OrlaProgram::Creator) {

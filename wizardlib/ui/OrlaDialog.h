@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HeldKeys.h"
@@ -18,6 +19,7 @@
 #include "wizardlib/OrlaProgram.h"
 
 class OrlaDiscInfo;
+class OrlaFileCopier;
 class OrlaPowerChecker;
 class OrlaResStrManager;
 
@@ -63,6 +65,11 @@ class OrlaDialog : public MessageDialog {
     void EndWizard(bool ok);
     // A volume arrived; media says whether its flags carry the media bit.
     void OnDeviceArrival(bool media);
+    // Runs the copy job on the copier thread. The window forgets (joins) that thread when the job's last
+    // message arrives (MSG_COPY_DONE, MSG_COPY_NOSPACE, MSG_COPY_FAILED), before the flow handles it, and
+    // waits for it when it goes, since the job posts to this window.
+    void StartCopier(std::unique_ptr<OrlaFileCopier> job);
+    bool IsCopying() const { return copier_.joinable(); }
 
     // The state the flows read and change.
     int CurrentPage() const { return currentPage_; }
@@ -104,6 +111,7 @@ class OrlaDialog : public MessageDialog {
     void OnPowerState(int state);
     void RelayCopyProgress(std::intptr_t progress);
     void OnChord(Chord chord);
+    void ForgetCopier();
     void ShowMode(int mode, const char* label, const char* logLine);
 
     OrlaFlow& flow_;
@@ -133,6 +141,7 @@ class OrlaDialog : public MessageDialog {
     OrlaWarningDlg* openWarning_ = nullptr;
     JTimer stopwatch_;
     std::unique_ptr<OrlaPowerChecker> powerChecker_;
+    std::thread copier_;
 };
 
 }  // namespace orla::ui

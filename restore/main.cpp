@@ -1,0 +1,21 @@
+// Revald: the restore wizard of the recovery media.
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "CVantorApp.h"
+#include "RestoreWizard.h"
+#include "platform/Prompt.h"
+#include "wizardlib/ui/QtPrompt.h"
+
+int main(int argc, char** argv) {
+    // The framework's own start-up: the application object and its window classes.
+    QApplication application(argc, argv);
+    // The start-up's boxes come before the window, and so before any autopilot: an unattended run leaves
+    // them to the standard error stream.
+    const char* autopilot = std::getenv("ORLA_AUTOPILOT");
+    if (!autopilot || !*autopilot) orla::SetPrompt(std::make_shared<orla::ui::QtPrompt>());
+    revald::CVantorApp app([] { revald::RunRestoreWizard(); });
+    app.InitInstance();
+    return 0;
+}
