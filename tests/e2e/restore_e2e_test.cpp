@@ -164,11 +164,13 @@ bool AllZero(const std::string& bytes) { return bytes.find_first_not_of('\0') ==
 
 }  // namespace
 
-// SSRD media, several languages, user mode: the system partition and the SDV partition, the boot-sector
+// SSRD media, several languages, service mode: the system partition and the SDV partition, the boot-sector
 // copies that hide the SDV partition again at the end, the restored files, the flags and the moved log.
-TEST(RestoreEndToEnd, SsrdMediaInUserMode) {
+TEST(RestoreEndToEnd, SsrdMediaInServiceMode) {
     RestoreRun run({"--mode", "SSRD"});
-    const ToolResult result = run.Run(std::string(kChooseLanguage) + kToConfirm + kYes + kToComplete);
+    const ToolResult result =
+        run.Run(std::string(kChooseLanguage) + "page 5001\nchord service\nclick next\npage 5002\n" + kYes +
+                kToComplete);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     // Sector 2 kept the table with the system partition, sector 1 the one with the SDV partition too, and
@@ -182,12 +184,12 @@ TEST(RestoreEndToEnd, SsrdMediaInUserMode) {
 
     const std::pair<const char*, std::optional<std::string>> files[] = {
         {"Z:\\SYSTEM.SAV\\UTIL\\SSRD.FLG", "SSRD"},
-        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG", "SSRD_USER"},
-        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_FACT.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_SERV.FLG", "SSRD_SERV"},
+        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG", std::nullopt},
         {"Z:\\SYSTEM.SAV\\Util\\SSD.FLG", std::nullopt},
         {"Z:\\SYSTEM.SAV\\UTIL\\RP.FLG", std::nullopt},
         {"Z:\\SYSTEM.SAV\\bbv\\RunTK2.cmd", run.File("E:\\TOOL\\RunTK2.cmd")},
-        {"Z:\\SYSTEM.SAV\\UTIL\\STUIA.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\UTIL\\STUIA.FLG", "STUIA \r\n"},
         // The SDV partition took the first letter without a root: C:.
         {"C:\\SDV.FLG", "SDV partition\r\n"},
         {"C:\\BOOT\\BCD", run.File("E:\\BOOT\\BCD")},
@@ -202,8 +204,10 @@ TEST(RestoreEndToEnd, SsrdMediaInUserMode) {
     const std::optional<std::string> log = run.File("Z:\\System.sav\\Logs\\SSRD.log");
     ASSERT_TRUE(early && log);
     EXPECT_FALSE(run.File("Z:\\SSRD.log"));
-    EXPECT_EQ(log->substr(0, log->find("\r\n")), early->substr(0, early->find("\r\n")));
-    EXPECT_NE(log->find("(LangCode = "), std::string::npos);
+    // Entries are stamped "[date time]"; the first one of the run heads both files.
+    const std::string firstEntry = early->substr(0, early->find('[', 1));
+    EXPECT_TRUE(log->starts_with(firstEntry)) << firstEntry;
+    EXPECT_LT(log->find("(LangCode = "), log->find("Vantor Phase"));
     EXPECT_NE(log->find("Item 0 is selected. (Yes)"), std::string::npos);
     EXPECT_EQ(PhaseLines(*log), (std::vector<int>{5203, 5207, 5208, 5209, 5211, 5212, 5214, 5217}));
     EXPECT_NE(log->find("Image, 100%, Restore Processing"), std::string::npos);
@@ -214,13 +218,13 @@ TEST(RestoreEndToEnd, SsrdMediaInUserMode) {
 }
 
 // RP media with one language on a machine whose firmware counts the stick first: the system disk is
-// disk 1, the patch script's entries land, and factory mode ends with its own flag. The partition size
-// line of UPSIZE.cmd tries to run a second command; it is only echoed.
-TEST(RestoreEndToEnd, RpMediaOnDiskOneInFactoryMode) {
+// disk 1, and the patch script's entries land. The partition size line of UPSIZE.cmd tries to run a second
+// command; it is only echoed.
+TEST(RestoreEndToEnd, RpMediaOnDiskOne) {
     RestoreRun run({"--mode", "RP", "--languages", "en-US", "--system-disk", "1"});
     orla::test::WriteFile(run.Machine().Drive('E') / "PRELOAD/UPSIZE.cmd",
                           "SET UP_SIZE=1 & DEL /S /Q X:\\KOLA-TOOL\\*\r\n");
-    const ToolResult result = run.Run(std::string(kToConfirm) + "chord factory\n" + kYes + kToComplete);
+    const ToolResult result = run.Run(std::string(kToConfirm) + kYes + kToComplete);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     EXPECT_EQ(PartitionTable(run.Sector(1, 0)), std::vector<Partition>{kSystem});
@@ -231,13 +235,12 @@ TEST(RestoreEndToEnd, RpMediaOnDiskOneInFactoryMode) {
 
     const std::pair<const char*, std::optional<std::string>> files[] = {
         {"Z:\\SYSTEM.SAV\\UTIL\\SSRD.FLG", std::nullopt},
-        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_FACT.FLG", "SSRD_FACT"},
-        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG", std::nullopt},
+        {"Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG", "SSRD_USER"},
         {"Z:\\SYSTEM.SAV\\UTIL\\MRKORLACD.vbs", run.File("E:\\TOOL\\MRKORLACD.vbs")},
         {"Z:\\SYSTEM.SAV\\UTIL\\PININST.INI",
          "[Runthese]\r\nnone=CScript C:\\SYSTEM.SAV\\UTIL\\MRKORLACD.VBS|DIS_W64FR\r\n"},
-        {"Z:\\SYSTEM.SAV\\UTIL\\RP.FLG", "RP \r\n"},
-        {"Z:\\SYSTEM.SAV\\Flags\\RImage.flg", "DISABLE RP \r\n"},
+        {"Z:\\SYSTEM.SAV\\UTIL\\RP.FLG", "RP  \r\n"},
+        {"Z:\\SYSTEM.SAV\\Flags\\RImage.flg", "DISABLE RP  \r\n"},
         {"Z:\\SYSTEM.SAV\\bbv\\RunTK2.cmd", run.File("E:\\TOOL\\RunTK2.cmd")},
         {"X:\\KOLA-TOOL\\Revald.exe", run.File("X:\\KOLA-TOOL\\Revald.exe")},
     };
@@ -251,9 +254,9 @@ TEST(RestoreEndToEnd, RpMediaOnDiskOneInFactoryMode) {
     EXPECT_NE(log->find("Has1stSSD=0, Has2ndHdd=0, IsHDDSwap=1"), std::string::npos);
 }
 
-// UCRD media on a solid-state system disk with a rotating second disk, service mode: the warning answered
-// yes, both disks cleaned, the second given one data partition, and Finish leaves the service flag.
-TEST(RestoreEndToEnd, SecondDiskWarningAnsweredYesInServiceMode) {
+// UCRD media on a solid-state system disk with a rotating second disk: the warning answered yes, both
+// disks cleaned, the second given one data partition; the mode chords do not count on UCRD media.
+TEST(RestoreEndToEnd, SecondDiskWarningAnsweredYes) {
     RestoreRun run({"--mode", "UCRD", "--ssd", "--second-disk", "--languages", "en-US"});
     const ToolResult result =
         run.Run(std::string(kToConfirm) + "chord service\n" + kYes + "answer yes\n" + kToComplete);
@@ -265,9 +268,27 @@ TEST(RestoreEndToEnd, SecondDiskWarningAnsweredYesInServiceMode) {
     EXPECT_EQ(second[0].type, 0x07);
     EXPECT_EQ(second[0].start, kMiB);
     EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\Util\\SSD.FLG"), "SSD+HDD");
-    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\Flags\\SSRD_SERV.FLG"), "SSRD_SERV");
-    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\UTIL\\STUIA.FLG"), "STUIA \r\n");
-    EXPECT_EQ(run.Events("diskpart").front(), "diskpart: disk 0 cleaned");
+    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG"), "SSRD_USER");
+    EXPECT_FALSE(run.File("Z:\\SYSTEM.SAV\\UTIL\\STUIA.FLG"));
+    const std::vector<std::string> diskpart = run.Events("diskpart");
+    ASSERT_GE(diskpart.size(), 2u);
+    EXPECT_EQ(diskpart[0], "diskpart: disk 0 cleaned");
+    EXPECT_EQ(diskpart[1], "diskpart: disk 1 cleaned");
+}
+
+// SSRD media on a solid-state disk alone, factory mode: no warning, the SSD flag, the factory flag, and
+// Finish ends the wizard as a cancel.
+TEST(RestoreEndToEnd, SsrdMediaInFactoryMode) {
+    RestoreRun run({"--mode", "SSRD", "--ssd", "--languages", "en-US"});
+    const ToolResult result = run.Run(std::string("page 5001\nchord factory\n") + kToConfirm + kYes + kToComplete);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(PartitionTable(run.Sector(0, 0)), std::vector<Partition>{kSystem});
+    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\Util\\SSD.FLG"), "SSD+HDD");
+    EXPECT_EQ(run.File("Z:\\SYSTEM.SAV\\Flags\\SSRD_FACT.FLG"), "SSRD_FACT");
+    EXPECT_FALSE(run.File("Z:\\SYSTEM.SAV\\Flags\\SSRD_USER.FLG"));
+    const std::optional<std::string> log = run.File("X:\\SSRD.Log");
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("Switch to factory mode."), std::string::npos) << *log;
 }
 
 // The cases that must leave the disks as they were: the warning answered no, the contact page, media
