@@ -26,12 +26,13 @@ Result<bool> ChangeMachineKey(std::string_view tool, std::string_view section, s
             ini.Remove(section, key);
     });
     if (!written) return written.error();
-    if (value || existed) {
-        // The change is made; a log that cannot be written is said, but does not undo it.
-        if (Status logged = AppendMachineEvent(machine, tool, event); !logged)
-            WriteLine(stderr, std::string(tool) + ": " + logged.error().message);
-    }
+    if (value || existed) RecordMachineEvent(tool, event);
     return existed;
+}
+
+void RecordMachineEvent(std::string_view tool, std::string_view event) {
+    if (Status logged = AppendMachineEvent(MachineFolder(), tool, event); !logged)
+        WriteLine(stderr, std::string(tool) + ": " + logged.error().message);
 }
 
 }  // namespace orla::sim

@@ -8,6 +8,10 @@
 
 namespace orla::sim {
 
+// Appends "tool: event" to events.log of the machine named by ORLA_MACHINE (nothing without one); a log
+// that cannot be written is said on standard error, but does not undo the change it tells of.
+void RecordMachineEvent(std::string_view tool, std::string_view event);
+
 // Sets section/key to value, or removes it when value is empty, in the machine named by ORLA_MACHINE.
 // Appends "tool: event" to events.log when a key was set or an existing one removed. The result tells
 // whether the key was there before.
