@@ -10,5 +10,6 @@ int XcopyMain(std::string_view commandLine);
 int MsiexecMain(std::string_view commandLine);
 int RedirMain(std::string_view commandLine);
 int DrvloadMain(std::string_view commandLine);
+int ImageMain(std::string_view commandLine);
 
 }  // namespace orla::sim

@@ -16,7 +16,7 @@ struct Tool {
 
 constexpr Tool kTools[] = {
     {"CMD", orla::sim::CmdMain},         {"REDIR", orla::sim::RedirMain},     {"XCOPY", orla::sim::XcopyMain},
-    {"MSIEXEC", orla::sim::MsiexecMain}, {"DRVLOAD", orla::sim::DrvloadMain},
+    {"MSIEXEC", orla::sim::MsiexecMain}, {"DRVLOAD", orla::sim::DrvloadMain}, {"IMAGE", orla::sim::ImageMain},
 };
 
 std::string ToolName(std::string_view program) {
