@@ -11,5 +11,6 @@ int MsiexecMain(std::string_view commandLine);
 int RedirMain(std::string_view commandLine);
 int DrvloadMain(std::string_view commandLine);
 int ImageMain(std::string_view commandLine);
+int CscriptMain(std::string_view commandLine);
 
 }  // namespace orla::sim

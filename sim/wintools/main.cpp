@@ -17,6 +17,7 @@ struct Tool {
 constexpr Tool kTools[] = {
     {"CMD", orla::sim::CmdMain},         {"REDIR", orla::sim::RedirMain},     {"XCOPY", orla::sim::XcopyMain},
     {"MSIEXEC", orla::sim::MsiexecMain}, {"DRVLOAD", orla::sim::DrvloadMain}, {"IMAGE", orla::sim::ImageMain},
+    {"CSCRIPT", orla::sim::CscriptMain},
 };
 
 std::string ToolName(std::string_view program) {
