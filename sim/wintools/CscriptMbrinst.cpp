@@ -33,7 +33,7 @@ int RunMbrinst(const std::vector<std::string>& args) {
     const std::string flag = GetEnvironmentVariable("SystemDrive").value_or("X:") + "\\HD_SWAP.FLG";
     if (PathExists(flag)) return 0;
     if (Status written = WriteWholeFile(flag, "", false); !written) {
-        WriteLine(stderr, "cscript: MBRINST.VBS: cannot create " + flag + ": " + written.error().message);
+        WriteLine(stderr, "cscript: MBRINST.VBS: " + written.error().message);
         return 1;
     }
     RecordMachineEvent("cscript", "MBRINST.VBS created " + flag);

@@ -55,15 +55,14 @@ int RunRwini(const std::vector<std::string>& args) {
     std::string text;
     if (PathExists(file)) {
         Result<std::string> read = ReadWholeFile(file);
-        if (!read) return Fail("cannot read " + read.error().message);
+        if (!read) return Fail(read.error().message);
         text = std::move(*read);
     } else if (Status made = CreateFolderTree(FolderOf(file)); !made) {
-        return Fail("cannot create the folder of " + file + ": " + made.error().message);
+        return Fail(made.error().message);
     }
     const std::string updated =
         SetIniEntry(text, Utf8ToCp1252(section), Utf8ToCp1252(key), Utf8ToCp1252(value));
-    if (Status written = WriteWholeFile(file, updated, false); !written)
-        return Fail("cannot write " + file + ": " + written.error().message);
+    if (Status written = WriteWholeFile(file, updated, false); !written) return Fail(written.error().message);
     RecordMachineEvent("cscript", "RWINI.VBS wrote [" + section + "] " + key + " in " + file);
     return 0;
 }

@@ -91,6 +91,16 @@ TEST_F(CscriptTest, RwiniReplacesTheKeyAndKeepsTheRest) {
               "; kit\r\n[Other]\r\nnone=1\r\n[RUNTHESE]\r\nnone=new\r\nx=2\r\n");
 }
 
+TEST_F(CscriptTest, RwiniWritesNothingOutsideTheMachine) {
+    orla::test::TempDir outside;
+    fs::create_directory_symlink(outside.path(), HostPath(machine, "C:\\Out"));
+    ToolResult result = machine.Run("cscript.exe X:\\KOLA-TOOL\\RWINI.VBS write C:\\Out\\P.INI S V K");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.starts_with("cscript: RWINI.VBS: Access is denied: C:\\Out\\")) << result.err;
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_EQ(machine.Events(), "");
+}
+
 struct RefusalCase {
     const char* commandLine;
     const char* err;
