@@ -86,10 +86,10 @@ std::optional<ImageFailure> ApplyImage(const ApplyRequest& request) {
     if (ImageFailure* failure = std::get_if<ImageFailure>(&image)) return *failure;
     const OpenedImage& opened = std::get<OpenedImage>(image);
     WIMStruct* wim = opened.wim.get();
-    Result<std::vector<std::string>> links = ImageLinkPaths(wim, 1);
-    if (!links) return ImageError(kImageUnusable, "read the image in " + wimPath, links.error().message);
-
     const std::string what = "apply " + wimPath + " to " + targetPath;
+    Result<std::vector<std::string>> links = ImageLinkPaths(wim, 1);
+    if (!links) return ImageError(kImageUnusable, what, links.error().message);
+
     Result<UniqueFd> target = OpenMachineFolder(targetPath, true);
     if (!target) return ImageError(kImageUnusable, what, target.error().message);
 

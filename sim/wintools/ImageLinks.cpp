@@ -39,8 +39,8 @@ int CollectLink(const wimlib_dir_entry* entry, void* context) {
 
 Result<std::vector<std::string>> ImageLinkPaths(WIMStruct* wim, int image) {
     std::vector<std::string> links;
-    if (int rc = wimlib_iterate_dir_tree(wim, image, "", WIMLIB_ITERATE_DIR_TREE_FLAG_RECURSIVE, CollectLink,
-                                         &links))
+    const int flags = WIMLIB_ITERATE_DIR_TREE_FLAG_RECURSIVE | WIMLIB_ITERATE_DIR_TREE_FLAG_RESOURCES_NEEDED;
+    if (int rc = wimlib_iterate_dir_tree(wim, image, "", flags, CollectLink, &links))
         return Error{WimlibMessage(rc), EIO};
     return links;
 }

@@ -19,7 +19,9 @@
 
 namespace orla::sim {
 
-// The paths of the image's links, relative to its root with '/' between names ("Users/All Users").
+// The paths of the image's links, relative to its root with '/' between names ("Users/All Users"). Fails,
+// before anything is applied, when the data of a file lies in none of the WIM files the image was opened
+// with (a delta image without its base).
 Result<std::vector<std::string>> ImageLinkPaths(WIMStruct* wim, int image);
 
 // The target to give the link at linkPath (relative to the applied root, '/' separated) that now points to

@@ -143,9 +143,11 @@ TEST_F(ImageTest, ReferenceTakesTheDataANeighbourWimHolds) {
     ASSERT_LT(fs::file_size(C("Preload/DELTA.WIM")), fs::file_size(C("Preload/BASE.WIM")) / 4);
 
     ToolResult alone = machine.Run("Image.exe /restore C:\\Preload\\DELTA.WIM C:\\Alone");
-    EXPECT_EQ(alone.exitCode, 4);
+    EXPECT_EQ(alone.exitCode, 3);
     EXPECT_TRUE(alone.err.starts_with("Image: cannot apply C:\\Preload\\DELTA.WIM to C:\\Alone: "))
         << alone.err;
+    EXPECT_EQ(alone.out, "");
+    EXPECT_FALSE(fs::exists(C("Alone")));
 
     ToolResult referenced = machine.Run("Image.exe /restore C:\\Preload\\DELTA.WIM C:\\Target /ref");
     ASSERT_EQ(referenced.exitCode, 0) << referenced.err;
