@@ -2,7 +2,6 @@
 
 #include <wimlib.h>
 
-#include <memory>
 #include <variant>
 #include <vector>
 
@@ -18,11 +17,6 @@
 namespace orla::sim {
 
 namespace {
-
-struct WimFree {
-    void operator()(WIMStruct* wim) const { wimlib_free(wim); }
-};
-using WimPtr = std::unique_ptr<WIMStruct, WimFree>;
 
 // No security descriptors and no UNIX owners, modes, special files or extended attributes: a folder of
 // the machine carries none of them, and an image cannot make a device node or a set-user-ID file. Absolute

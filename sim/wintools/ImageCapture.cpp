@@ -3,7 +3,6 @@
 #include <wimlib.h>
 
 #include <functional>
-#include <memory>
 
 #include "platform/Files.h"
 #include "sim/wintools/Console.h"
@@ -55,7 +54,7 @@ std::optional<ImageFailure> CaptureImage(const CaptureRequest& request) {
     WIMStruct* wim = nullptr;
     if (int rc = wimlib_create_new_wim(WIMLIB_COMPRESSION_TYPE_LZX, &wim))
         return ImageError(kImageFailed, what, WimlibMessage(rc));
-    const std::unique_ptr<WIMStruct, void (*)(WIMStruct*)> owned(wim, wimlib_free);
+    const WimPtr owned(wim);
     const std::string name = ImageName(wimPath);
     WriteLine(stdout, "Success. refName=" + name);
     PercentLines lines("Backup Processing");

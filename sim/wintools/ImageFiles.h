@@ -3,6 +3,9 @@
 // opened entry (HandlePath, or "." in a working folder), whatever is renamed or swapped in meanwhile.
 #pragma once
 
+#include <wimlib.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,11 @@ Result<UniqueFd> CreateMachineFile(std::string_view windowsPath);
 
 // A folder as a path handle; with create, the missing folders on the way are made.
 Result<UniqueFd> OpenMachineFolder(std::string_view windowsPath, bool create);
+
+struct WimFree {
+    void operator()(WIMStruct* wim) const { wimlib_free(wim); }
+};
+using WimPtr = std::unique_ptr<WIMStruct, WimFree>;
 
 // wimlib's text for one of its error codes.
 std::string WimlibMessage(int code);
