@@ -5,5 +5,7 @@ cd "$(dirname "$0")/.."
 bin=build-release/bin
 echo "== file copier against cp"
 "$bin/copier_bench"
+echo "== imaging stand-in against wimlib-imagex apply"
+"$bin/image_bench"
 echo "== wizard window (offscreen)"
 QT_QPA_PLATFORM=offscreen "$bin/ui_bench"

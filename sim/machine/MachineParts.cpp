@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The names the stand-in tools are installed under in the system folder.
-constexpr std::string_view kStandIns[] = {"cmd.exe",     "Redir.exe",    "xcopy.exe",
-                                          "msiexec.exe", "diskpart.exe", "drvload.exe",
-                                          "cscript.exe", "attrib.exe",   "EjectOdd.exe"};
+constexpr std::string_view kStandIns[] = {"cmd.exe",      "Redir.exe",   "xcopy.exe",   "msiexec.exe",
+                                          "diskpart.exe", "drvload.exe", "cscript.exe", "attrib.exe",
+                                          "EjectOdd.exe", "Image.exe"};
 
 std::string ParentOf(std::string_view windowsPath) {
     const size_t cut = windowsPath.find_last_of('\\');

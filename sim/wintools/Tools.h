@@ -11,5 +11,7 @@ int MsiexecMain(std::string_view commandLine);
 int RedirMain(std::string_view commandLine);
 int DrvloadMain(std::string_view commandLine);
 int DiskpartMain(std::string_view commandLine);
+int ImageMain(std::string_view commandLine);
+int CscriptMain(std::string_view commandLine);
 
 }  // namespace orla::sim

@@ -15,9 +15,9 @@ struct Tool {
 };
 
 constexpr Tool kTools[] = {
-    {"CMD", orla::sim::CmdMain},         {"REDIR", orla::sim::RedirMain},
-    {"XCOPY", orla::sim::XcopyMain},     {"MSIEXEC", orla::sim::MsiexecMain},
-    {"DRVLOAD", orla::sim::DrvloadMain}, {"DISKPART", orla::sim::DiskpartMain},
+    {"CMD", orla::sim::CmdMain},           {"REDIR", orla::sim::RedirMain},     {"XCOPY", orla::sim::XcopyMain},
+    {"MSIEXEC", orla::sim::MsiexecMain},   {"DRVLOAD", orla::sim::DrvloadMain}, {"DISKPART", orla::sim::DiskpartMain},
+    {"IMAGE", orla::sim::ImageMain},       {"CSCRIPT", orla::sim::CscriptMain},
 };
 
 std::string ToolName(std::string_view program) {
