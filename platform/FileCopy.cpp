@@ -118,8 +118,10 @@ Status CopyIntoPlace(int in, const struct stat& st, const CopyTarget& target, st
                      std::string_view to, const CopyProgress& progress) {
     UniqueFd out;
     Result<std::string> temporary = CreateTemporary([&](const char* name) {
-        out = UniqueFd(
-            ::openat(target.folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        // A program stays a program: the host's execute bits are not a Windows attribute, so every copy
+        // carries them, as every copy of a Windows program can be run.
+        out = UniqueFd(::openat(target.folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                0644 | (st.st_mode & 0111)));
         return out.get() < 0 ? -1 : 0;
     });
     if (!temporary) return Failure("cannot create", to, temporary.error().code);

@@ -122,6 +122,15 @@ TEST(XcopyContent, CopiesBytesAndKeepsHiddenAttribute) {
     EXPECT_EQ(*attributes & (attrib::kHidden | attrib::kSystem), attrib::kHidden | attrib::kSystem);
 }
 
+// The tools folder of a stick is copied before its programs run from the copy.
+TEST(XcopyContent, ACopiedProgramStillRuns) {
+    TestMachine machine("blank");
+    ASSERT_EQ(machine.Run("xcopy.exe X:\\Windows\\System32\\xcopy.exe X:\\Tools\\ /Y/I/R").exitCode, 0);
+    ToolResult copy = machine.Run("X:\\Tools\\xcopy.exe X:\\Windows\\System32\\cmd.exe X:\\Again\\ /Y/I/R");
+    EXPECT_EQ(copy.exitCode, 0) << copy.out << copy.err;
+    EXPECT_TRUE(std::filesystem::exists(machine.Drive('X') / "Again" / "cmd.exe"));
+}
+
 TEST(XcopyContent, ExistingFileIsKeptWithoutYWhenTheAnswerIsNo) {
     TestMachine machine("blank");
     WriteText(machine, "X:\\S\\a.txt", "new\n");
