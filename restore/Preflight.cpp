@@ -14,7 +14,6 @@ namespace revald {
 
 namespace {
 
-constexpr std::uint64_t kMegabyte = 1 << 20;
 constexpr long kSdvPartitionMb = 400;
 constexpr long kAlignmentMb = 1;  // Diskpart starts the first partition 1 MiB into the disk
 

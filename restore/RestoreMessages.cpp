@@ -2,12 +2,6 @@
 
 namespace revald {
 
-namespace {
-
-constexpr std::uint64_t kMegabyte = 1 << 20;
-
-}  // namespace
-
 std::string FailToCreate(std::string_view path) { return "Fail to Create " + std::string(path); }
 
 std::string FailToCreateFile(std::string_view path) { return "Fail to create " + std::string(path); }

@@ -21,6 +21,8 @@ std::string CopyFailedText(std::string_view failure);
 std::string PreflightFailedText(std::string_view problem);
 std::string PreflightFailedLogLine(std::string_view problem);
 
+constexpr std::uint64_t kMegabyte = 1 << 20;
+
 // Whole megabytes: rounded up for what is needed, down for what there is.
 std::uint64_t MegabytesNeeded(std::uint64_t bytes);
 std::uint64_t MegabytesHeld(std::uint64_t bytes);
