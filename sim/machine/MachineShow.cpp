@@ -1,9 +1,11 @@
 #include "sim/machine/MachineShow.h"
 
+#include <fstream>
 #include <string>
 
 #include "platform/Drives.h"
 #include "platform/Machine.h"
+#include "sim/wintools/DiskpartTable.h"
 
 namespace orla::sim {
 
@@ -43,6 +45,16 @@ void ShowDrive(std::FILE* out, const DriveInfo& drive) {
     std::fprintf(out, "  [%s]\n", drive.hostPath.filename().c_str());
 }
 
+// The partition table in the image's boot sector, as the partitioning tool numbers it.
+void ShowPartitions(std::FILE* out, const DiskInfo& disk) {
+    BootSector mbr{};
+    std::ifstream image(disk.image, std::ios::binary);
+    if (!image.read(reinterpret_cast<char*>(mbr.data()), mbr.size())) return;
+    for (std::size_t n = 0; const PartitionEntry& entry : Partitions(mbr))
+        std::fprintf(out, "     partition %zu  type %02X%s  start sector %u  %u MB\n", ++n, entry.type,
+                     entry.status == kActive ? "  active" : "", entry.start, entry.sectors / kSectorsPerMiB);
+}
+
 void ShowDisk(std::FILE* out, const MachineState& machine, const DiskInfo& disk) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(disk.image, ec);
@@ -53,6 +65,7 @@ void ShowDisk(std::FILE* out, const MachineState& machine, const DiskInfo& disk)
                  disk.image.lexically_relative(machine.folder).c_str(),
                  ec ? "(image missing)" : Megabytes(size).c_str(), disk.removable ? "removable" : "fixed",
                  rotation.c_str());
+    ShowPartitions(out, disk);
 }
 
 }  // namespace

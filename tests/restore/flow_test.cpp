@@ -307,11 +307,17 @@ TEST(RestoreFlowTest, TheChainRunsItsPhasesInOrderAndLeavesTheFlagsOfItsModes) {
         for (const auto& [path, content] : c.files)
             EXPECT_EQ(machine.File(path), content) << name << " " << path;
 
-        // SSRD media keep sector 0 in sector 2 and 1 and bring it back at the end; other media touch none.
+        // The disk was cleaned (the first MiB zeroed). SSRD media keep the table with the system partition
+        // in sector 2 and bring it back at the end, and keep the one with the SDV partition in sector 1;
+        // other media copy no sector.
         const bool ssrd = std::string(c.mediaMode) == "SSRD";
-        EXPECT_EQ(Sector(machine, 0, 0), std::string(512, 'A')) << name;
-        EXPECT_EQ(Sector(machine, 0, 1), std::string(512, ssrd ? 'A' : 'B')) << name;
-        EXPECT_EQ(Sector(machine, 0, 2), std::string(512, ssrd ? 'A' : 'C')) << name;
+        const std::string zero(512, '\0');
+        EXPECT_NE(Sector(machine, 0, 0), zero) << name;
+        EXPECT_EQ(Sector(machine, 0, 2), ssrd ? Sector(machine, 0, 0) : zero) << name;
+        if (ssrd)
+            EXPECT_NE(Sector(machine, 0, 1), Sector(machine, 0, 0)) << name;
+        else
+            EXPECT_EQ(Sector(machine, 0, 1), zero) << name;
         EXPECT_TRUE(std::count(machine.sleep.pauses.begin(), machine.sleep.pauses.end(),
                                std::chrono::milliseconds(1000)) == 1)
             << name;

@@ -236,6 +236,9 @@ void OrlaDialog::HandleLogText(const std::string& text) {
         SleepFor(std::chrono::milliseconds(1));
     }
     WriteLogFile(stamped);
+    // The console shows the same entries, one a line, so an unattended run can be followed as it goes.
+    std::fputs((stamped.ends_with('\n') ? stamped : stamped + "\n").c_str(), stdout);
+    std::fflush(stdout);
 }
 
 void OrlaDialog::WriteLogFile(const std::string& text) {
