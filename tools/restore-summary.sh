@@ -29,6 +29,7 @@ echo "-- flag files in Z:\\SYSTEM.SAV and their bytes:"
 log=$(cd "$machine/$z" && find . -ipath './system.sav/logs/ssrd.log' | head -n 1)
 echo "-- the log: Z:\\System.sav\\Logs\\SSRD.log ($(wc -l <"$machine/$z/$log") lines), its last lines:"
 tail -n 4 "$machine/$z/$log"
+echo
 echo "-- events.log of the machine (what the tools changed):"
 cat "$machine/events.log"
 mkdir -p "$shots"
