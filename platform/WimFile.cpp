@@ -26,7 +26,12 @@ Error WimError(std::string_view path, const std::string& what, int code) {
 
 int AddStreams(const wimlib_dir_entry* entry, void* total) {
     for (std::uint32_t i = 0; i <= entry->num_named_streams; ++i)
-        *static_cast<std::uint64_t*>(total) += entry->streams[i].resource.uncompressed_size;
+    {
+        // The sizes are the image's word: a sum that would wrap stays at the largest value.
+        std::uint64_t& sum = *static_cast<std::uint64_t*>(total);
+        const std::uint64_t size = entry->streams[i].resource.uncompressed_size;
+        sum = sum + size < sum ? UINT64_MAX : sum + size;
+    }
     return 0;
 }
 

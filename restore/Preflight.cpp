@@ -1,11 +1,12 @@
 #include "Preflight.h"
 
-#include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #include "RestoreMessages.h"
 #include "RestoreScripts.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/RawDisk.h"
 #include "platform/WimFile.h"
 #include "wizardlib/OrlaDiscInfo.h"
@@ -17,13 +18,8 @@ namespace {
 constexpr long kSdvPartitionMb = 400;
 constexpr long kAlignmentMb = 1;  // Diskpart starts the first partition 1 MiB into the disk
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+// Sizes come from the images' headers, outside input: a sum that would wrap counts as too large.
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) { return a + b < a ? UINT64_MAX : a + b; }
 
 std::string Mb(std::uint64_t megabytes) { return std::to_string(megabytes) + " MB"; }
 
@@ -44,15 +40,18 @@ orla::Result<std::string> JudgePreflight(const PreflightFacts& facts) {
     std::uint64_t copyBytes = 0;
     for (const ImageFact& image : facts.images) {
         if (!image.error.empty()) return orla::Error{image.error, 0};
-        if (SameName(image.path, facts.baseImage)) base = &image;
-        copyBytes += image.fileBytes;
+        if (orla::EqualsNoCase(image.path, facts.baseImage)) base = &image;
+        copyBytes = SaturatingAdd(copyBytes, image.fileBytes);
     }
     if (!base) return orla::Error{"The recovery media holds no " + facts.baseImage + ".", 0};
     const std::string disk = "Disk " + std::to_string(facts.disk);
     if (!facts.diskBytes)
         return orla::Error{disk + " cannot be opened: " + facts.diskBytes.error().message, 0};
+    // The SDV partition's scripts name disk 0 whatever the system disk is, so it joins the system disk's
+    // plan only when that is disk 0.
+    const bool sdvHere = facts.ssrd && facts.disk == 0;
     const std::uint64_t partitionsMb =
-        static_cast<std::uint64_t>(facts.upSizeMb) + (facts.ssrd ? kSdvPartitionMb : 0) + kAlignmentMb;
+        static_cast<std::uint64_t>(facts.upSizeMb) + (sdvHere ? kSdvPartitionMb : 0) + kAlignmentMb;
     const std::uint64_t diskMb = MegabytesHeld(*facts.diskBytes);
     if (*facts.diskBytes < partitionsMb * kMegabyte)
         return orla::Error{
@@ -60,7 +59,7 @@ orla::Result<std::string> JudgePreflight(const PreflightFacts& facts) {
     const std::uint64_t systemBytes = static_cast<std::uint64_t>(facts.upSizeMb) * kMegabyte;
     const std::string images = Mb(MegabytesNeeded(copyBytes)) + " to copy and " +
                                Mb(MegabytesNeeded(base->firstImageBytes)) + " to expand";
-    if (copyBytes + base->firstImageBytes > systemBytes)
+    if (SaturatingAdd(copyBytes, base->firstImageBytes) > systemBytes)
         return orla::Error{"The new system partition of " + Mb(facts.upSizeMb) +
                                " cannot hold the recovery images: " + images + ".",
                            0};

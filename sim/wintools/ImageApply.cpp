@@ -96,10 +96,11 @@ std::optional<ImageFailure> ApplyImage(const ApplyRequest& request) {
     {
         WorkingFolder inTarget(target->get());
         if (!inTarget.failure().empty()) return ImageError(kImageFailed, what, inTarget.failure());
-        if (int rc = wimlib_extract_image(wim, 1, ".", kExtractFlags))
-            return ImageError(kImageFailed, what, WimlibMessage(rc));
-        if (Status kept = KeepLinksInside(*links); !kept)
-            return ImageError(kImageFailed, what, kept.error().message);
+        const int rc = wimlib_extract_image(wim, 1, ".", kExtractFlags);
+        // Whatever an apply made before it failed is seen to as well: no link of it may lead out.
+        const Status kept = KeepLinksInside(*links);
+        if (rc) return ImageError(kImageFailed, what, WimlibMessage(rc));
+        if (!kept) return ImageError(kImageFailed, what, kept.error().message);
     }
     lines.Reach(100);
     RecordMachineEvent("Image", "applied " + wimPath + " to " + targetPath);

@@ -66,22 +66,30 @@ std::string ConfinedLinkTarget(std::string_view linkPath, std::string_view targe
 }
 
 Status KeepLinksInside(const std::vector<std::string>& links) {
+    Status result = Ok();
     for (const std::string& link : links) {
         char buffer[PATH_MAX];
         const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer);
         if (length < 0 && (errno == ENOENT || errno == EINVAL)) continue;
-        if (length < 0 || static_cast<size_t>(length) == sizeof buffer)
-            return Error{
-                "cannot read the link " + link + ": " + std::strerror(length < 0 ? errno : ENAMETOOLONG),
-                length < 0 ? errno : ENAMETOOLONG};
-        const std::string target(buffer, static_cast<size_t>(length));
-        const std::string confined = ConfinedLinkTarget(link, target);
-        if (confined == target) continue;
-        if (::unlink(link.c_str()) != 0 || ::symlink(confined.c_str(), link.c_str()) != 0)
-            return Error{"cannot point the link " + link + " at " + confined + ": " + std::strerror(errno),
-                         errno};
+        Status kept = Ok();
+        if (length < 0 || static_cast<size_t>(length) == sizeof buffer) {
+            kept = Error{"cannot read the link " + link + ": " + std::strerror(length < 0 ? errno : ENAMETOOLONG),
+                         length < 0 ? errno : ENAMETOOLONG};
+        } else {
+            const std::string target(buffer, static_cast<size_t>(length));
+            const std::string confined = ConfinedLinkTarget(link, target);
+            if (confined == target) continue;
+            if (::unlink(link.c_str()) != 0 || ::symlink(confined.c_str(), link.c_str()) != 0)
+                kept = Error{"cannot point the link " + link + " at " + confined + ": " + std::strerror(errno),
+                             errno};
+        }
+        // A link that cannot be pointed inside does not stay: every other one is still seen to.
+        if (!kept) {
+            ::unlink(link.c_str());
+            if (result) result = kept;
+        }
     }
-    return Ok();
+    return result;
 }
 
 }  // namespace orla::sim

@@ -30,7 +30,8 @@ Result<std::vector<std::string>> ImageLinkPaths(WIMStruct* wim, int image);
 std::string ConfinedLinkTarget(std::string_view linkPath, std::string_view target);
 
 // Points every link of links, in the current folder (the applied root), at its ConfinedLinkTarget where
-// that differs. A path that is no link (a name wimlib left out) is passed over.
+// that differs. A path that is no link (a name wimlib left out) is passed over; a link that cannot be
+// pointed inside is removed, and the first such failure is the result.
 Status KeepLinksInside(const std::vector<std::string>& links);
 
 }  // namespace orla::sim

@@ -71,12 +71,24 @@ TEST(PreflightRuleTest, TheFirstProblemIsNamedAndGoodFactsPassWithTheirFigures) 
          [](PreflightFacts& f) { f.diskBytes = 201 * kMb; }, nullptr},
         {"the disk lacks the alignment", [](PreflightFacts& f) { f.diskBytes = 201 * kMb - 1; },
          "Disk 1 holds 200 MB, but the new partitions need 201 MB."},
-        {"SSRD media need the SDV partition too",
+        {"SSRD media need the SDV partition too on disk 0",
          [](PreflightFacts& f) {
              f.ssrd = true;
+             f.disk = 0;
              f.diskBytes = 600 * kMb;
          },
-         "Disk 1 holds 600 MB, but the new partitions need 601 MB."},
+         "Disk 0 holds 600 MB, but the new partitions need 601 MB."},
+        // Its scripts name disk 0 always: with the system disk as disk 1 it is not made there.
+        {"the SDV partition is not on system disk 1",
+         [](PreflightFacts& f) {
+             f.ssrd = true;
+             f.diskBytes = 201 * kMb;
+         },
+         nullptr},
+        {"sizes that would wrap count as too large",
+         [](PreflightFacts& f) { f.images[1].fileBytes = UINT64_MAX - 10 * kMb; },
+         "The new system partition of 200 MB cannot hold the recovery images: 17592186044416 MB to copy and "
+         "100 MB to expand."},
     };
     for (const Case& c : cases) {
         PreflightFacts facts = GoodFacts();
