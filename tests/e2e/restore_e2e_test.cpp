@@ -3,63 +3,23 @@
 // would: the partition tables in the disk images, the boot-sector copies, the restored files, the flags
 // and the log.
 #include <gtest/gtest.h>
-#include <wimlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "tests/support/TestSupport.h"
+#include "E2eSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using orla::test::ReadFile;
-using orla::test::RunOptions;
-using orla::test::TempDir;
+using namespace orla::e2e;
 using orla::test::TestMachine;
 using orla::test::ToolResult;
 
 constexpr std::uint32_t kMiB = 2048;  // sectors
 constexpr std::uint32_t kSystemMb = 200;
 constexpr std::uint32_t kSdvMb = 400;
-
-struct Partition {
-    std::uint8_t status = 0;
-    std::uint8_t type = 0;
-    std::uint32_t start = 0;
-    std::uint32_t sectors = 0;
-    bool operator==(const Partition&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Partition& p) {
-    return out << "{status " << int(p.status) << ", type " << int(p.type) << ", start " << p.start
-               << ", sectors " << p.sectors << "}";
-}
-
-std::uint32_t Le32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// The used entries of a master boot record, in table order; an unsigned sector gives none.
-std::vector<Partition> PartitionTable(const std::string& sector) {
-    std::vector<Partition> table;
-    if (static_cast<unsigned char>(sector[510]) != 0x55 || static_cast<unsigned char>(sector[511]) != 0xAA)
-        return table;
-    for (std::size_t entry = 446; entry < 510; entry += 16) {
-        Partition p{static_cast<std::uint8_t>(sector[entry]), static_cast<std::uint8_t>(sector[entry + 4]),
-                    Le32(sector, entry + 8), Le32(sector, entry + 12)};
-        if (p.type != 0) table.push_back(p);
-    }
-    return table;
-}
 
 // The system partition the restore makes on a cleaned disk, and the SDV partition after it.
 const Partition kSystem{0x80, 0x07, kMiB, kSystemMb * kMiB};
@@ -78,89 +38,19 @@ class RestoreRun {
     explicit RestoreRun(std::vector<std::string> args) : machine_("restore", WithSmallDisks(std::move(args))) {}
 
     const TestMachine& Machine() const { return machine_; }
-
-    // Runs X:\KOLA-TOOL\Revald.exe on the machine under the autopilot script, offscreen.
-    ToolResult Run(const std::string& pilot) {
-        const fs::path script = scratch_ / "pilot.txt";
-        orla::test::WriteFile(script, pilot);
-        RunOptions options;
-        options.env = {{"ORLA_AUTOPILOT", script.string()}, {"QT_QPA_PLATFORM", "offscreen"}};
-        return machine_.Run("X:\\KOLA-TOOL\\Revald.exe", "", options);
-    }
-
-    // A file of the machine by its Windows path, resolved as the programs resolve it; none when missing.
-    std::optional<std::string> File(const std::string& windowsPath) const {
-        orla::test::ScopedMachine scoped(machine_.folder());
-        orla::Result<std::string> text = orla::ReadWholeFile(windowsPath);
-        if (!text) return std::nullopt;
-        return *text;
-    }
-
-    std::string Sector(int disk, int n) const {
-        const std::string image = ReadPart(machine_.folder() / ("disks/disk" + std::to_string(disk) + ".img"),
-                                           static_cast<std::uint64_t>(n) * 512, 512);
-        return image;
-    }
-
-    // The lines of events.log that begin with the tool's name.
-    std::vector<std::string> Events(const std::string& tool) const {
-        std::vector<std::string> lines;
-        const std::string all = machine_.Events();
-        for (std::size_t at = 0; at < all.size();) {
-            std::size_t end = all.find('\n', at);
-            if (end == std::string::npos) end = all.size();
-            std::string line = all.substr(at, end - at);
-            if (line.starts_with(tool + ":")) lines.push_back(line);
-            at = end + 1;
-        }
-        return lines;
-    }
+    ToolResult Run(const std::string& pilot) { return RunWizard(machine_, "X:\\KOLA-TOOL\\Revald.exe", pilot); }
+    std::optional<std::string> File(const std::string& windowsPath) const { return MachineFile(machine_, windowsPath); }
+    std::string Sector(int disk, int n) const { return DiskSector(machine_, disk, n); }
+    std::vector<std::string> Events(const std::string& tool) const { return EventLines(machine_, tool); }
 
   private:
     static std::vector<std::string> WithSmallDisks(std::vector<std::string> args) {
         args.insert(args.end(), {"--disk-gb", "2", "--wim-mb", "1", "--up-size-mb", std::to_string(kSystemMb)});
         return args;
     }
-    static std::string ReadPart(const fs::path& file, std::uint64_t offset, std::size_t bytes) {
-        std::ifstream in(file, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(offset));
-        std::string data(bytes, '\0');
-        in.read(data.data(), static_cast<std::streamsize>(bytes));
-        return data;
-    }
 
-    TempDir scratch_;
     TestMachine machine_;
 };
-
-// The positions of the phase log lines in the log, in the order they appear.
-std::vector<int> PhaseLines(const std::string& log) {
-    std::vector<int> phases;
-    const std::string marker = "Vantor Phase ";
-    for (std::size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1))
-        phases.push_back(std::stoi(log.substr(at + marker.size(), 4)));
-    return phases;
-}
-
-// Every file of the WIM's image 1 lies under folder with the same bytes.
-void ExpectHoldsImage(const fs::path& wim, const fs::path& folder) {
-    TempDir extracted;
-    WIMStruct* handle = nullptr;
-    ASSERT_EQ(wimlib_open_wim(wim.c_str(), 0, &handle), 0) << wim;
-    ASSERT_EQ(wimlib_extract_image(handle, 1, extracted.path().c_str(), 0), 0);
-    wimlib_free(handle);
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(extracted.path())) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path relative = fs::relative(entry.path(), extracted.path());
-        ASSERT_TRUE(fs::is_regular_file(folder / relative)) << relative;
-        EXPECT_EQ(ReadFile(folder / relative), ReadFile(entry.path())) << relative;
-        ++files;
-    }
-    EXPECT_GT(files, 0);
-}
-
-bool AllZero(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
 
 }  // namespace
 
