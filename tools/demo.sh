@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The kit's demo on machines made for it: the machines the wizards run on, a whole restore from a recovery
-# stick, the information area tool on a restore machine's disk, and the package launcher installing and
-# removing its package.
+# The kit's demo on machines made for it: the media creator builds a recovery stick on one machine, a second
+# machine boots from that stick and is restored from it, the information area tool works on the restored
+# disk, and the package launcher installs and removes its package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$PWD/build/bin"
@@ -10,23 +10,41 @@ trap 'rm -rf "$work"' EXIT
 
 step() { printf '\n== %s\n' "$*"; }
 
-step "A restore machine: PE ramdisk X:, recovery stick E: with real WIM images, internal disk 0, firmware"
-"$bin/orla-machine" create "$work/restore" --layout restore --ssd
-"$bin/orla-machine" show "$work/restore"
+step "A media-creator machine: system C:, the recovery partitions on disk 0, an empty 8 GB USB stick E:"
+creator="$work/creator"
+"$bin/orla-machine" create "$creator" --layout creator --wim-mb 64
+"$bin/orla-machine" show "$creator"
 
-step "A media-creator machine: system C:, recovery partitions, an empty USB stick, an optical drive"
-"$bin/orla-machine" create "$work/creator" --layout creator
-"$bin/orla-machine" show "$work/creator"
-
-step "Revald restores a machine from its SSRD stick, unattended (offscreen window driven by its autopilot)"
-restore="$work/restore-run"
-"$bin/orla-machine" create "$restore" --layout restore --mode SSRD --ssd --second-disk \
-    --languages de-DE,en-US --disk-gb 64 --up-size-mb 20000 --wim-mb 64
-cat >"$work/restore.pilot" <<'PILOT'
-page 5000
-screenshot X:\Shots\5000-language.png
-language 1
+step "Mediant builds a recovery stick from the recovery partition, unattended (offscreen, driven by its autopilot)"
+cat >"$work/creator.pilot" <<'PILOT'
+page 5002
+screenshot C:\Shots\5002-welcome.png
 click next
+page 5003
+screenshot C:\Shots\5003-select.png
+click next
+answer yes
+page 5011
+screenshot C:\Shots\5011-progress.png
+timeout 600
+page 5014
+timeout 30
+screenshot C:\Shots\5014-done.png
+click cancel
+PILOT
+# The window's log texts (tool output and progress among them) go to the terminal as the build runs.
+ORLA_AUTOPILOT="$work/creator.pilot" QT_QPA_PLATFORM=offscreen \
+    "$bin/orla-machine" run "$creator" -- '"C:\Program Files\Kit\Creator\Mediant.exe"'
+echo "-- what the build wrote on the stick:"
+bash tools/creator-summary.sh "$creator" "$PWD/build/demo-shots/creator"
+
+step "A second machine boots from that stick (X: is the stick's boot image, E: the stick) with an SSD to restore"
+restore="$work/restore"
+"$bin/orla-machine" create "$restore" --layout restore --from-stick "$creator" E --ssd --disk-gb 64
+"$bin/orla-machine" show "$restore"
+
+step "Revald, from the stick's boot image, restores the machine, unattended"
+cat >"$work/restore.pilot" <<'PILOT'
 page 5001
 screenshot X:\Shots\5001-welcome.png
 click next
@@ -34,7 +52,6 @@ page 5002
 click 1015
 screenshot X:\Shots\5002-confirm.png
 click next
-answer yes
 page 5006
 screenshot X:\Shots\5006-progress.png
 timeout 600
@@ -43,11 +60,10 @@ timeout 30
 screenshot X:\Shots\5008-complete.png
 click cancel
 PILOT
-# The window's log texts (tool output and progress among them) go to the terminal as the restore runs.
 ORLA_AUTOPILOT="$work/restore.pilot" QT_QPA_PLATFORM=offscreen \
     "$bin/orla-machine" run "$restore" -- 'X:\KOLA-TOOL\Revald.exe'
 echo "-- what the restore wrote:"
-bash tools/restore-summary.sh "$restore" "$PWD/build/demo-shots"
+bash tools/restore-summary.sh "$restore" "$PWD/build/demo-shots/restore"
 
 step "Sekto32 writes the serial and product numbers into disk 0's information area and reports it"
 (
