@@ -1,4 +1,5 @@
-// The file copier against cp on the same files (one of 2 GiB, a hundred small ones) in a throwaway machine.
+// The file copier (both programs' progress rates) against cp on the same files (one of 2 GiB, a hundred small ones)
+// in a throwaway machine.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,9 +79,10 @@ void RunCp(const fs::path& source, const fs::path& target) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("cp failed");
 }
 
-void RunCopier() {
+// The restore posts progress as bytes move, the creator once per whole percent: both rates are measured.
+void RunCopier(OrlaProgram program) {
     orla::MessageRecorder window;
-    OrlaFileCopier copier(window, "E:\\src\\*.*", "Z:\\out\\", 0, OrlaProgram::Restore);
+    OrlaFileCopier copier(window, "E:\\src\\*.*", "Z:\\out\\", 0, program);
     copier.Run();
     const auto messages = window.Messages();
     if (messages.empty() || messages.back().id != MSG_COPY_DONE ||
@@ -113,20 +115,26 @@ int main() try {
     for (int i = 0; i < kSmallFiles; ++i)
         WriteData(source / ("small" + std::to_string(i) + ".wim"), kSmallBytes, random);
 
-    double bestCp = 1e300, bestCopier = 1e300;
+    double bestCp = 1e300, bestRestore = 1e300, bestCreator = 1e300;
     for (int round = 1; round <= kRounds; ++round) {
         Settle(target);
         const double cp = Seconds([&] { RunCp(source, target); });
         Settle(target);
-        const double copier = Seconds(RunCopier);
-        std::printf("round %d: cp %.3f s, copier %.3f s\n", round, cp, copier);
+        const double restore = Seconds([] { RunCopier(OrlaProgram::Restore); });
+        Settle(target);
+        const double creator = Seconds([] { RunCopier(OrlaProgram::Creator); });
+        std::printf("round %d: cp %.3f s, restore's copier %.3f s, creator's copier %.3f s\n", round, cp, restore,
+                    creator);
         bestCp = std::min(bestCp, cp);
-        bestCopier = std::min(bestCopier, copier);
+        bestRestore = std::min(bestRestore, restore);
+        bestCreator = std::min(bestCreator, creator);
     }
     const double megabytes = static_cast<double>(kLargeBytes + kSmallFiles * kSmallBytes) / (1 << 20);
-    std::printf("best: cp %.3f s (%.0f MiB/s), copier %.3f s (%.0f MiB/s)\n", bestCp, megabytes / bestCp,
-                bestCopier, megabytes / bestCopier);
-    std::printf("copier / cp time ratio: %.2f\n", bestCopier / bestCp);
+    std::printf("best: cp %.3f s (%.0f MiB/s), restore's copier %.3f s (%.0f MiB/s), creator's copier %.3f s "
+                "(%.0f MiB/s)\n",
+                bestCp, megabytes / bestCp, bestRestore, megabytes / bestRestore, bestCreator,
+                megabytes / bestCreator);
+    std::printf("copier / cp time ratio: restore %.2f, creator %.2f\n", bestRestore / bestCp, bestCreator / bestCp);
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "copier_bench: %s\n", e.what());

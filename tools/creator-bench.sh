@@ -41,7 +41,7 @@ src="$m/$(drive_folder "$m" D)"
 dst="$m/$(drive_folder "$m" E)/Preload"
 mkdir -p "$dst"
 start=$(now)
-cp "$src"/Preload/*.wim "$src"/Preload/*.WIM "$dst"/ 2>/dev/null || cp "$src"/[Pp]reload/* "$dst"/
+cp "$src"/[Pp]reload/*.[Ww][Ii][Mm] "$dst"/
 copy=$(calc "$(now) - $start")
 parts=$(calc "$format + $unpack + $capture + $copy")
 
@@ -68,7 +68,7 @@ log="$work/build/$(drive_folder "$work/build" C)/SSRD.Log"
 phases=$(grep -ao 'Vantor Phase' "$log" | wc -l)
 entries=$(grep -ao '\[20[0-9][0-9]/' "$log" | wc -l)
 pauses=$(calc "0.5 + $phases * 0.1 + $entries * 0.02")
-wims=$(du -cm "$src"/[Pp]reload/* | tail -n 1 | cut -f1)
+wims=$(du -cm "$src"/[Pp]reload/*.[Ww][Ii][Mm] | tail -n 1 | cut -f1)
 printf 'recovery WIMs %s MB; parts alone: format %.2f s, unpack %.2f s, capture %.2f s, copy (cp) %.2f s = %.2f s\n' \
     "$wims" "$format" "$unpack" "$capture" "$copy" "$parts"
 printf 'whole build %.2f s, of which %.2f s prescribed pauses (%d phase lines, %d log texts)\n' \
