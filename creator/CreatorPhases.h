@@ -1,6 +1,8 @@
 // The creator's command phases: each builder writes its script into the script folder, then queues or
 // stores its command and runs it at once (Run...) or starts it on the manager's worker (Start...), after
 // which MSG_PHASE_DONE arrives with the phase id (or 5236 when a script left the error flag file).
+// The scripts lie in %Temp%\01Script (%Temp% expanded); the program folder they name, and where the error
+// flag is looked for, is the manager's (the running program's folder unless its options name another).
 #pragma once
 
 #include <memory>
