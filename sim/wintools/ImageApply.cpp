@@ -10,6 +10,7 @@
 #include "sim/wintools/Console.h"
 #include "sim/wintools/ImageFiles.h"
 #include "sim/wintools/ImageLinks.h"
+#include "sim/wintools/ImageModes.h"
 #include "sim/wintools/ImageProgress.h"
 #include "sim/wintools/MachineRecord.h"
 #include "sim/wintools/PathText.h"
@@ -18,10 +19,12 @@ namespace orla::sim {
 
 namespace {
 
-// No security descriptors and no UNIX owners, modes, special files or extended attributes: a folder of
-// the machine carries none of them, and an image cannot make a device node or a set-user-ID file. Absolute
-// link targets are left as the image gives them, from its root; KeepLinksInside makes them relative.
-constexpr int kExtractFlags = WIMLIB_EXTRACT_FLAG_NO_ACLS | WIMLIB_EXTRACT_FLAG_NORPFIX;
+// No security descriptors. The UNIX owners and modes a capture stored are given back, so captured programs
+// stay executable; CheckImageModes has refused special and set-ID files before. An owner that cannot be
+// set (a user who may not give files away) leaves the file to its maker and is no failure. Absolute link
+// targets are left as the image gives them, from its root; KeepLinksInside makes them relative.
+constexpr int kExtractFlags =
+    WIMLIB_EXTRACT_FLAG_NO_ACLS | WIMLIB_EXTRACT_FLAG_NORPFIX | WIMLIB_EXTRACT_FLAG_UNIX_DATA;
 
 enum wimlib_progress_status ShowExtractProgress(enum wimlib_progress_msg message,
                                                 union wimlib_progress_info* info, void* lines) {
@@ -83,6 +86,8 @@ std::optional<ImageFailure> ApplyImage(const ApplyRequest& request) {
     const std::string what = "apply " + wimPath + " to " + targetPath;
     Result<std::vector<std::string>> links = ImageLinkPaths(wim, 1);
     if (!links) return ImageError(kImageUnusable, what, links.error().message);
+    if (Status modes = CheckImageModes(wim, 1); !modes)
+        return ImageError(kImageUnusable, what, modes.error().message);
 
     Result<UniqueFd> target = OpenMachineFolder(targetPath, true);
     if (!target) return ImageError(kImageUnusable, what, target.error().message);

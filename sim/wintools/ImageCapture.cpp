@@ -60,8 +60,10 @@ std::optional<ImageFailure> CaptureImage(const CaptureRequest& request) {
     PercentLines lines("Backup Processing");
     lines.Reach(0);
     wimlib_register_progress_function(wim, ShowWriteProgress, &lines);
-    // Absolute links into the folder are stored from the image's root, as the apply reads them back.
-    const int addFlags = WIMLIB_ADD_FLAG_RPFIX | (request.boot ? WIMLIB_ADD_FLAG_BOOT : 0);
+    // Absolute links into the folder are stored from the image's root, as the apply reads them back; the
+    // files' UNIX modes are stored, so that an apply gives programs back executable.
+    const int addFlags =
+        WIMLIB_ADD_FLAG_RPFIX | WIMLIB_ADD_FLAG_UNIX_DATA | (request.boot ? WIMLIB_ADD_FLAG_BOOT : 0);
     std::optional<std::string> failed =
         InFolder(folder->get(), [&] { return wimlib_add_image(wim, ".", name.c_str(), nullptr, addFlags); });
     if (failed) return ImageError(kImageFailed, what, *failed);

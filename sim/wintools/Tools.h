@@ -13,5 +13,7 @@ int DrvloadMain(std::string_view commandLine);
 int DiskpartMain(std::string_view commandLine);
 int ImageMain(std::string_view commandLine);
 int CscriptMain(std::string_view commandLine);
+int AttribMain(std::string_view commandLine);
+int EjectOddMain(std::string_view commandLine);
 
 }  // namespace orla::sim

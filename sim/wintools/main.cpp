@@ -15,9 +15,11 @@ struct Tool {
 };
 
 constexpr Tool kTools[] = {
-    {"CMD", orla::sim::CmdMain},           {"REDIR", orla::sim::RedirMain},     {"XCOPY", orla::sim::XcopyMain},
-    {"MSIEXEC", orla::sim::MsiexecMain},   {"DRVLOAD", orla::sim::DrvloadMain}, {"DISKPART", orla::sim::DiskpartMain},
-    {"IMAGE", orla::sim::ImageMain},       {"CSCRIPT", orla::sim::CscriptMain},
+    {"CMD", orla::sim::CmdMain},         {"REDIR", orla::sim::RedirMain},
+    {"XCOPY", orla::sim::XcopyMain},     {"MSIEXEC", orla::sim::MsiexecMain},
+    {"DRVLOAD", orla::sim::DrvloadMain}, {"DISKPART", orla::sim::DiskpartMain},
+    {"IMAGE", orla::sim::ImageMain},     {"CSCRIPT", orla::sim::CscriptMain},
+    {"ATTRIB", orla::sim::AttribMain},   {"EJECTODD", orla::sim::EjectOddMain},
 };
 
 std::string ToolName(std::string_view program) {

@@ -434,6 +434,52 @@ TEST(Diskpart, PartitionNumbersFollowPlacesOnTheDisk) {
                                          0x00, 0x00, 0x50, 0x00, 0x00}));
 }
 
+// The creator's stick script, run as the creator runs it: the stick's volume is selected by its letter
+// (with or without the colon), emptied, made NTFS without a label, and its partition becomes the only active
+// one of the stick's disk; the internal disk keeps its own active partition.
+TEST(Diskpart, TheCreatorsScriptFormatsTheStick) {
+    TestMachine machine("blank");
+    AddDisk(machine, 0, 64 * kMiB);
+    Prepare(machine, "SELECT DISK 0\nCREATE PARTITION PRIMARY SIZE=10\nSELECT PARTITION 1\nACTIVE\n");
+    AddDisk(machine, 1, 64 * kMiB);
+    machine.Set("disk.1.media=removable");
+    // The stick as it was bought: its volume at 1 MiB, and a second partition marked active.
+    PutBytes(Image(machine, 1), 446, {0x00, 0xFE, 0xFF, 0xFF, 0x0C, 0xFE, 0xFF, 0xFF, 0x00, 0x08, 0x00,
+                                      0x00, 0x00, 0xA0, 0x00, 0x00, 0x80, 0xFE, 0xFF, 0xFF, 0x0C, 0xFE,
+                                      0xFF, 0xFF, 0x00, 0x58, 0x00, 0x00, 0x00, 0x50, 0x00, 0x00});
+    PutBytes(Image(machine, 1), 510, {0x55, 0xAA});
+    for (const char* assignment :
+         {"drive.E.type=removable", "drive.E.path=drives/E", "drive.E.label=USB DISK", "drive.E.fs=FAT32",
+          "drive.E.disk=1", "drive.E.partition=1"})
+        machine.Set(assignment);
+    for (const char* volume : {"E:", "e"}) {
+        SCOPED_TRACE(volume);
+        WriteText(machine, "E:\old\file.txt", "old\n");
+        WriteText(machine, "X:\Temp Dir\01Script\FormatUFD.sp",
+                  std::string("SELECT DISK 0\nSELECT VOL ") + volume +
+                      "\nFORMAT FS=NTFS QUICK OVERRIDE\nACTIVE\nEXIT\n");
+        const ToolResult result =
+            machine.Run("Redir.exe cmd.exe /c DISKPART /S \"X:\\Temp Dir\\01Script\\FormatUFD.sp\"");
+        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find("Volume 0 is the selected volume.\r\n"), std::string::npos) << result.out;
+        EXPECT_TRUE(fs::is_empty(machine.Drive('E')));
+        const IniFile ini = MachineIni(machine);
+        EXPECT_EQ(ini.Get("drive.E", "label"), "");
+        EXPECT_EQ(ini.Get("drive.E", "fs"), "NTFS");
+        EXPECT_EQ(ini.Get("drive.E", "type"), "removable");
+        // Stick: slot 0 active and NTFS, slot 1 no longer active; disk 0's partition still active.
+        EXPECT_EQ(Bytes(Image(machine, 1), 446, 1), std::vector<std::uint8_t>{0x80});
+        EXPECT_EQ(Bytes(Image(machine, 1), 450, 1), std::vector<std::uint8_t>{0x07});
+        EXPECT_EQ(Bytes(Image(machine, 1), 462, 1), std::vector<std::uint8_t>{0x00});
+        EXPECT_EQ(Bytes(Image(machine, 0), 446, 1), std::vector<std::uint8_t>{0x80});
+    }
+    const std::string events = machine.Events();
+    EXPECT_NE(events.find("diskpart: disk 1 partition 1 formatted NTFS \"\"\n"
+                          "diskpart: disk 1 partition 1 marked active\n"),
+              std::string::npos)
+        << events;
+}
+
 TEST(Diskpart, HostileInputStaysOutside) {
     TestMachine machine("blank");
     AddDisk(machine, 0, 64 * kMiB);

@@ -1,6 +1,7 @@
 // Image.exe on a machine: applies and captures real WIM files, prints the lines the wizards read, refuses
 // what it cannot use without touching the target, and keeps an image's links inside the folder it applies to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wimlib.h>
 
 #include <filesystem>
@@ -181,6 +182,54 @@ TEST_F(ImageTest, BackupThenRestoreGivesTheFolderBack) {
               "Image: applied C:\\SOURCES\\BOOT.WIM to C:\\Back\n"
               "Image: captured C:\\Temp\\MOUNT into C:\\SOURCES\\BOOT.WIM\n"
               "Image: applied C:\\SOURCES\\BOOT.WIM to C:\\Back\n");
+}
+
+// Modes travel through a capture: a program captured into an image runs once the image is applied again.
+TEST_F(ImageTest, CapturedProgramsStayExecutable) {
+    fs::create_directories(C("Temp/MOUNT/Kola-Tool"));
+    fs::copy_file(HostPath(machine, "X:\\Windows\\System32\\cmd.exe"), C("Temp/MOUNT/Kola-Tool/cmd.exe"));
+    WriteFile(C("Temp/MOUNT/Kola-Tool/data.txt"), "data");
+    fs::permissions(C("Temp/MOUNT/Kola-Tool/data.txt"), fs::perms(0640));
+    ASSERT_EQ(machine.Run("Image.exe /Backup C:\\Temp\\MOUNT C:\\SOURCES\\BOOT.WIM /BOOT").exitCode, 0);
+    ASSERT_EQ(machine.Run("Image.exe /restore C:\\SOURCES\\BOOT.WIM C:\\Back").exitCode, 0);
+    EXPECT_EQ(fs::status(C("Back/Kola-Tool/data.txt")).permissions(), fs::perms(0640));
+    const ToolResult ran = machine.Run("C:\\Back\\Kola-Tool\\cmd.exe /c EXIT 7");
+    EXPECT_EQ(ran.exitCode, 7) << ran.err;
+}
+
+// An image may carry modes and special files a capture elsewhere stored; a set-ID program or a pipe would be
+// more than files, so such an image is not applied at all.
+TEST_F(ImageTest, AnImageWithSpecialFilesIsNotApplied) {
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& file);
+    } cases[] = {
+        {"set-user-ID", [](const fs::path& file) { fs::permissions(file, fs::perms(04755)); }},
+        {"set-group-ID", [](const fs::path& file) { fs::permissions(file, fs::perms(02755)); }},
+        {"pipe",
+         [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path source = scratch / c.what;
+        MakeTree(source, {{"ok.txt", "ok"}, {"odd", "odd"}});
+        c.make(source / "odd");
+        WIMStruct* wim = nullptr;
+        Check(wimlib_create_new_wim(WIMLIB_COMPRESSION_TYPE_XPRESS, &wim), "create");
+        Check(wimlib_add_image(wim, source.c_str(), "odd", nullptr, WIMLIB_ADD_FLAG_UNIX_DATA), "capture");
+        Check(wimlib_write(wim, C("ODD.WIM").c_str(), WIMLIB_ALL_IMAGES, 0, 0), "write");
+        wimlib_free(wim);
+        const ToolResult result = machine.Run("Image.exe /restore C:\\ODD.WIM C:\\Target");
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.err,
+                  "Image: cannot apply C:\\ODD.WIM to C:\\Target: it holds /odd, which is a device, "
+                  "pipe, socket or set-ID file\r\n");
+        EXPECT_FALSE(fs::exists(C("Target")));
+        fs::remove(C("ODD.WIM"));
+    }
 }
 
 struct FailureCase {
