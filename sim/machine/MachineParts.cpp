@@ -8,6 +8,7 @@
 #include "platform/Machine.h"
 #include "platform/Paths.h"
 #include "sim/machine/MachineBuilder.h"
+#include "sim/wintools/DiskpartTable.h"
 
 namespace orla::sim {
 
@@ -45,7 +46,8 @@ void AddDrive(IniFile& ini, const fs::path& folder, const DriveSpec& drive) {
     ini.Set(section, "type", drive.type);
     ini.Set(section, "path", path);
     ini.Set(section, "label", drive.label);
-    ini.Set(section, "fs", drive.type == "cdrom" ? "UDF" : "NTFS");
+    const std::string_view fileSystem = drive.type == "cdrom" ? "UDF" : "NTFS";
+    ini.Set(section, "fs", drive.fileSystem.empty() ? fileSystem : drive.fileSystem);
     ini.Set(section, "size_mb", std::to_string(drive.sizeMb));
     if (!drive.medium) ini.Set(section, "media", "0");
     std::error_code ec;
@@ -66,6 +68,33 @@ Status AddDisk(IniFile& ini, const fs::path& folder, const DiskSpec& disk) {
     ini.Set(section, "image", image);
     ini.Set(section, "media", disk.removable ? "removable" : "fixed");
     ini.Set(section, "rotation", std::to_string(disk.rotation));
+    return Ok();
+}
+
+Status AddPartitionedDisk(IniFile& ini, const fs::path& folder, const DiskSpec& disk,
+                          const std::vector<PartitionSpec>& partitions) {
+    if (Status added = AddDisk(ini, folder, disk); !added) return added;
+    const std::uint64_t diskSectors = static_cast<std::uint64_t>(disk.sizeMb) * kSectorsPerMiB;
+    const std::uint32_t signature = 0x4F524C00u | static_cast<std::uint32_t>(disk.number);
+    BootSector mbr{};
+    for (const PartitionSpec& partition : partitions) {
+        const Result<Placement> placed =
+            PlacePrimary(mbr, diskSectors, static_cast<std::uint64_t>(partition.volume.sizeMb));
+        if (!placed)
+            return Error{"no place on disk " + std::to_string(disk.number) + " for " +
+                             partition.volume.letter + ": " + placed.error().message,
+                         ENOSPC};
+        WritePartition(mbr, *placed, partition.type, signature);
+        if (partition.active) SetActive(mbr, placed->slot);
+        AddDrive(ini, folder, partition.volume);
+        const std::string section = std::string("drive.") + partition.volume.letter;
+        ini.Set(section, "disk", std::to_string(disk.number));
+        ini.Set(section, "partition", std::to_string(placed->number));
+    }
+    const fs::path image = folder / ini.GetOr("disk." + std::to_string(disk.number), "image", "");
+    std::fstream out(image, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(mbr.data()), static_cast<std::streamsize>(mbr.size()));
+    if (!out.flush()) return Error{"cannot write the partition table of " + image.string(), EIO};
     return Ok();
 }
 
@@ -90,7 +119,8 @@ void AddBattery(IniFile& ini, int status) { ini.Set("battery", "status", std::to
 
 Status InstallStandIns(std::string_view systemFolder) {
     for (std::string_view name : kStandIns)
-        if (Status installed = InstallStandIn(std::string(systemFolder) + "\\" + std::string(name)); !installed)
+        if (Status installed = InstallStandIn(std::string(systemFolder) + "\\" + std::string(name));
+            !installed)
             return installed;
     return Ok();
 }
@@ -108,10 +138,19 @@ Status WriteText(std::string_view windowsPath, std::string_view text) {
     return WriteWholeFile(windowsPath, text, true);
 }
 
-Status WriteWim(std::string_view windowsPath, WimKind kind, long long sizeMb) {
+Status WriteWim(std::string_view windowsPath, WimKind kind, long long sizeMb,
+                const std::vector<TreeCopy>& copies) {
     Result<fs::path> target = ResolvePath(windowsPath);
     if (!target) return target.error();
-    return WriteSampleWim(*target, kind, sizeMb, MachineFolder() / ".scratch");
+    return WriteSampleWim(*target, kind, sizeMb, MachineFolder() / ".scratch", copies);
+}
+
+std::vector<TreeCopy> StandInCopies(std::string_view imageFolder) {
+    std::vector<TreeCopy> copies;
+    for (std::string_view name : kStandIns)
+        copies.push_back(
+            {std::string(imageFolder) + "/" + std::string(name), BuiltProgramsFolder() / "wintools"});
+    return copies;
 }
 
 }  // namespace orla::sim

@@ -1,9 +1,11 @@
 // Pieces of a machine layout: machine-file sections, drives, disks, firmware, and files put on the drives.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/IniFile.h"
 #include "platform/Result.h"
@@ -23,6 +25,7 @@ struct DriveSpec {
     std::string_view label;
     long long sizeMb;
     bool medium = true;
+    std::string_view fileSystem = {};  // empty: UDF on an optical drive, else NTFS
 };
 // [drive.L] with its folder drives/L.
 void AddDrive(IniFile& ini, const std::filesystem::path& folder, const DriveSpec& drive);
@@ -35,6 +38,17 @@ struct DiskSpec {
 };
 // [disk.n] with a sparse image disks/diskN.img.
 Status AddDisk(IniFile& ini, const std::filesystem::path& folder, const DiskSpec& disk);
+
+struct PartitionSpec {
+    DriveSpec volume;  // its size is the partition's
+    std::uint8_t type;
+    bool active = false;
+};
+// [disk.n] whose image holds a master boot record with the partitions one after the other, placed as the
+// partitioning tool places them (the first at 1 MiB), and each partition's volume as its [drive.L] with disk
+// and partition, so the partitioning tool and the machine's programs see the same disk.
+Status AddPartitionedDisk(IniFile& ini, const std::filesystem::path& folder, const DiskSpec& disk,
+                          const std::vector<PartitionSpec>& partitions);
 
 // [firmware] with the SMBIOS table in firmware/smbios.bin (version 2.6).
 Status AddFirmware(IniFile& ini, const std::filesystem::path& folder, const SystemIdentity& identity,
@@ -52,7 +66,10 @@ Status InstallStandIn(std::string_view windowsPath);
 Status MakeFolder(std::string_view windowsPath);
 // A text file, every LF written as CR LF; missing folders are made.
 Status WriteText(std::string_view windowsPath, std::string_view text);
-// A small real WIM of the given kind; missing folders are made.
-Status WriteWim(std::string_view windowsPath, WimKind kind, long long sizeMb);
+// A small real WIM of the given kind holding the copies too; missing folders are made.
+Status WriteWim(std::string_view windowsPath, WimKind kind, long long sizeMb,
+                const std::vector<TreeCopy>& copies = {});
+// The stand-in tools under each tool's name in the image folder ("Windows/System32"), for WriteWim.
+std::vector<TreeCopy> StandInCopies(std::string_view imageFolder);
 
 }  // namespace orla::sim

@@ -57,6 +57,31 @@ Status WriteRandomFile(const fs::path& path, std::uint64_t bytes, std::uint64_t 
     return Error{"cannot write " + path.string(), errno};
 }
 
+Status AddBootFiles(const fs::path& root) {
+    std::error_code ec;
+    fs::create_directories(root / "Temp", ec);
+    fs::create_directories(root / "Windows" / "inf", ec);
+    std::ofstream inf(root / "Windows" / "inf" / "battery.inf", std::ios::binary);
+    for (const char* c = kBatteryInfText; *c; ++c) (*c == '\n' ? inf << "\r\n" : inf << *c);
+    inf.close();
+    if (ec || !fs::is_regular_file(root / "Windows" / "inf" / "battery.inf", ec))
+        return Error{"cannot write the boot files in " + root.string(), ec ? ec.value() : EIO};
+    return Ok();
+}
+
+Status AddCopies(const fs::path& root, const std::vector<TreeCopy>& copies) {
+    for (const TreeCopy& copy : copies) {
+        std::error_code ec;
+        const fs::path to = root / copy.path;
+        fs::create_directories(to.parent_path(), ec);
+        if (!ec) fs::copy_file(copy.source, to, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return Error{"cannot copy " + copy.source.string() + " into the image: " + ec.message(),
+                         ec.value()};
+    }
+    return Ok();
+}
+
 Status GenerateTree(const fs::path& root, WimKind kind, long long sizeMb) {
     const std::vector<SampleFile>& files = FilesOf(kind);
     int shares = 0;
@@ -81,7 +106,7 @@ Status CaptureTree(const fs::path& root, const fs::path& file, WimKind kind) {
         return WimError("cannot create a WIM", rc);
     Status result = Ok();
     const char* name = kind == WimKind::System ? "Preload" : "Boot";
-    if (int rc = wimlib_add_image(wim, root.c_str(), name, nullptr, 0)) {
+    if (int rc = wimlib_add_image(wim, root.c_str(), name, nullptr, WIMLIB_ADD_FLAG_UNIX_DATA)) {
         result = WimError("cannot capture " + root.string(), rc);
     } else if (kind != WimKind::System) {
         wimlib_wim_info info{};
@@ -101,8 +126,11 @@ Status CaptureTree(const fs::path& root, const fs::path& file, WimKind kind) {
 
 }  // namespace
 
-Status WriteSampleWim(const fs::path& file, WimKind kind, long long sizeMb, const fs::path& scratch) {
+Status WriteSampleWim(const fs::path& file, WimKind kind, long long sizeMb, const fs::path& scratch,
+                      const std::vector<TreeCopy>& copies) {
     Status result = GenerateTree(scratch, kind, sizeMb);
+    if (result && kind != WimKind::System) result = AddBootFiles(scratch);
+    if (result) result = AddCopies(scratch, copies);
     if (result) result = CaptureTree(scratch, file, kind);
     std::error_code ec;
     fs::remove_all(scratch, ec);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -13,9 +15,20 @@ enum class WimKind {
     Boot32,  // the same without Windows\SysWOW64
 };
 
-// Writes a one-image WIM of about sizeMb MiB of incompressible content, made from a folder tree generated in
-// scratch (which is removed afterwards). The content is the same for the same kind and size.
+// The battery driver's inf as a preinstallation environment carries it in Windows\inf (LF line ends here).
+inline constexpr const char* kBatteryInfText = "[Version]\nSignature=\"$Windows NT$\"\nClass=Battery\n";
+
+// A host file the image holds a copy of, at a path of the image ('/' separated).
+struct TreeCopy {
+    std::string path;
+    std::filesystem::path source;
+};
+
+// Writes a one-image WIM of about sizeMb MiB of incompressible content plus the copies, made from a folder
+// tree generated in scratch (which is removed afterwards). The content is the same for the same kind and
+// size. A boot image also holds the battery driver's inf (the restore loads it) and an empty Temp folder.
+// The files' UNIX modes are stored, so programs in the image stay executable where it is applied with them.
 Status WriteSampleWim(const std::filesystem::path& file, WimKind kind, long long sizeMb,
-                      const std::filesystem::path& scratch);
+                      const std::filesystem::path& scratch, const std::vector<TreeCopy>& copies = {});
 
 }  // namespace orla::sim

@@ -14,6 +14,7 @@
 #include "platform/Process.h"
 #include "sim/machine/MachineBuilder.h"
 #include "sim/machine/MachineShow.h"
+#include "sim/machine/MediaChange.h"
 
 namespace fs = std::filesystem;
 
@@ -25,14 +26,20 @@ const char kUsage[] =
     "usage: orla-machine create DIR --layout blank|launcher|restore|creator [options]\n"
     "         restore: --mode RP|SSRD|UCRD  --ssd  --second-disk  --system-disk 0|1  --disk-gb N  "
     "--up-size-mb N\n"
-    "                  --languages de-DE,en-US,...\n"
-    "         creator: --recovery-label LABEL  --boot32\n"
-    "         both:    --stick-mb N  --wim-mb N  --no-battery  --manufacturer T  --model T  --sku T  "
-    "--baseboard T\n"
+    "                  --from-stick CREATOR-DIR L   (E: the stick of drive L there, X: its boot image "
+    "applied)\n"
+    "         creator: --recovery-label LABEL  --boot32  --no-bootmgr  --wim-parts N  --temp WINPATH\n"
+    "                  --card-reader  --recovery-disc  --user-define-lang\n"
+    "         both:    --languages de-DE,en-US,...  --stick-mb N  --wim-mb N  --no-battery  --manufacturer T "
+    " "
+    "--model T\n"
+    "                  --sku T  --baseboard T\n"
     "       orla-machine show DIR\n"
     "       orla-machine set DIR SECTION.KEY=VALUE      (empty VALUE removes the key, and a section with its "
     "last key)\n"
     "       orla-machine install DIR PROGRAM WINPATH\n"
+    "       orla-machine plug DIR L | unplug DIR L        (a medium into / out of removable or optical drive "
+    "L)\n"
     "       orla-machine run DIR [--cwd WINPATH] -- \"COMMAND LINE\"\n";
 
 int Fail(const std::string& message) {
@@ -63,22 +70,41 @@ std::vector<std::string> SplitList(const std::string& text) {
     return items;
 }
 
+// A Windows path of the machine: a drive letter and a colon, alone or followed by a backslash. Host paths
+// and relative paths would reach outside the machine.
+bool IsMachinePath(std::string_view path) {
+    const bool letter =
+        !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return letter && path.size() >= 2 && path[1] == ':' && (path.size() == 2 || path[2] == '\\');
+}
+
+int NotMachinePath(const std::string& what, const std::string& path) {
+    return Fail(what + " must be a Windows path of the machine such as C:\\Temp, not \"" +
+                orla::EscapeControlCharacters(path) + "\"");
+}
+
 int Create(const fs::path& folder, const std::vector<std::string>& args) {
     orla::sim::CreateOptions options;
-    const std::pair<const char*, bool*> flags[] = {
-        {"--ssd", &options.ssd}, {"--second-disk", &options.secondDisk}, {"--boot32", &options.boot32}};
+    const std::pair<const char*, bool*> flags[] = {{"--ssd", &options.ssd},
+                                                   {"--second-disk", &options.secondDisk},
+                                                   {"--boot32", &options.boot32},
+                                                   {"--no-bootmgr", &options.noBootmgr},
+                                                   {"--card-reader", &options.cardReader},
+                                                   {"--recovery-disc", &options.recoveryDisc},
+                                                   {"--user-define-lang", &options.userDefineLang}};
     const std::pair<const char*, std::string*> texts[] = {{"--layout", &options.layout},
                                                           {"--mode", &options.mode},
                                                           {"--recovery-label", &options.recoveryLabel},
+                                                          {"--temp", &options.temp},
                                                           {"--manufacturer", &options.identity.manufacturer},
                                                           {"--model", &options.identity.model},
                                                           {"--sku", &options.identity.sku},
                                                           {"--baseboard", &options.baseboard}};
-    const std::pair<const char*, long long*> sizes[] = {
-        {"--disk-gb", &options.diskGb},
-        {"--stick-mb", &options.stickMb},
-        {"--wim-mb", &options.wimMb},
-        {"--up-size-mb", &options.upSizeMb}};
+    const std::pair<const char*, long long*> sizes[] = {{"--disk-gb", &options.diskGb},
+                                                        {"--stick-mb", &options.stickMb},
+                                                        {"--wim-mb", &options.wimMb},
+                                                        {"--wim-parts", &options.wimParts},
+                                                        {"--up-size-mb", &options.upSizeMb}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -106,9 +132,23 @@ int Create(const fs::path& folder, const std::vector<std::string>& args) {
         } else if (option == "--languages" && hasValue) {
             options.languages = SplitList(args[++i]);
             known = true;
+        } else if (option == "--from-stick" && i + 2 < args.size()) {
+            options.fromStick = fs::absolute(args[++i]).lexically_normal();
+            const std::string& letter = args[++i];
+            const std::optional<char> parsed = orla::sim::ParseDriveLetter(letter);
+            if (!parsed)
+                return Fail(
+                    "--from-stick takes the creator machine's folder and its stick's drive letter (E:), "
+                    "not \"" +
+                    orla::EscapeControlCharacters(letter) + "\"");
+            options.stickLetter = *parsed;
+            known = true;
         }
         if (!known) return Fail("unknown option or missing value: '" + option + "'");
     }
+    if (!options.temp.empty() && !IsMachinePath(options.temp)) return NotMachinePath("--temp", options.temp);
+    if (!options.fromStick.empty() && options.layout != "restore")
+        return Fail("--from-stick makes a restore machine: use it with --layout restore");
     orla::Status made = orla::sim::CreateMachine(folder, options);
     return made ? 0 : Fail(made.error().message);
 }
@@ -160,24 +200,17 @@ int Set(const fs::path& folder, const std::vector<std::string>& args) {
     return written ? 0 : Fail(written.error().message);
 }
 
-// A Windows path of the machine: a drive letter and a colon, alone or followed by a backslash. Host paths
-// and relative paths would reach outside the machine.
-bool IsMachinePath(std::string_view path) {
-    const bool letter =
-        !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    return letter && path.size() >= 2 && path[1] == ':' && (path.size() == 2 || path[2] == '\\');
-}
-
-int NotMachinePath(const std::string& what, const std::string& path) {
-    return Fail(what + " must be a Windows path of the machine such as C:\\Temp, not \"" +
-                orla::EscapeControlCharacters(path) + "\"");
-}
-
 int Install(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     if (!IsMachinePath(args[1])) return NotMachinePath("the place to install to", args[1]);
     orla::Status installed = orla::sim::InstallProgram(args[0], args[1]);
     return installed ? 0 : Fail(installed.error().message);
+}
+
+int ChangeMedium(const fs::path& folder, bool insert, const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    orla::Status changed = orla::sim::ChangeMedium(folder, args[0], insert);
+    return changed ? 0 : Fail(changed.error().message);
 }
 
 int Run(const orla::MachineState& machine, const std::vector<std::string>& args) {
@@ -217,6 +250,7 @@ int main(int argc, char** argv) {
         return Fail("no machine in " + folder.string() + " (machine.ini is missing)");
     // set may mend a machine file that cannot be used; the others need a usable one.
     if (command == "set") return Set(folder, args);
+    if (command == "plug" || command == "unplug") return ChangeMedium(folder, command == "plug", args);
     if (command != "show" && command != "install" && command != "run") return Usage();
     const orla::MachineState machine = orla::LoadMachine();
     if (machine.error) return kUsageError;  // LoadMachine has said why on standard error

@@ -271,9 +271,9 @@ TEST(CreatorLayout, DrivesAndFiles) {
     EXPECT_TRUE(fs::is_directory(machine.Drive('C') / "Temp"));
     EXPECT_TRUE(fs::is_empty(machine.Drive('E')));
 
-    const WimFacts base = InspectWim(HostPath(machine, "D:\\Preload\\Base.wim"));
+    const WimFacts base = InspectWim(HostPath(machine, "D:\\PRELOAD\\BASE.WIM"));
     EXPECT_TRUE(base.opened);
-    ExpectWimSize(HostPath(machine, "D:\\Preload\\Base.wim"), 2);
+    ExpectWimSize(HostPath(machine, "D:\\PRELOAD\\BASE.WIM"), 2);
     const WimFacts boot = InspectWim(HostPath(machine, "F:\\SOURCES\\boot.wim"));
     EXPECT_EQ(boot.bootIndex, 1u);
     EXPECT_TRUE(boot.hasSysWow64);
@@ -298,7 +298,7 @@ TEST(CreatorLayout, OtherRecoveryLabelKeepsTheBootFilesOnIt) {
     EXPECT_EQ(ini.GetOr("drive.D", "label", ""), "Recovery");
     EXPECT_FALSE(ini.HasSection("drive.F"));
     for (const char* path :
-         {"D:\\Preload\\Base.wim", "D:\\SOURCES\\boot.wim", "D:\\BOOT\\BCD", "D:\\bootmgr"})
+         {"D:\\PRELOAD\\BASE.WIM", "D:\\SOURCES\\boot.wim", "D:\\BOOT\\BCD", "D:\\bootmgr"})
         EXPECT_TRUE(fs::exists(HostPath(machine, path))) << path;
     EXPECT_FALSE(InspectWim(HostPath(machine, "D:\\SOURCES\\boot.wim")).hasSysWow64);
 }
