@@ -37,6 +37,8 @@ class OrlaCmdManager {
     // A phase takes the phase id when it starts; setting another meanwhile names the next phase only.
     void SetPhaseId(int phaseId) { phaseId_ = phaseId; }
     int PhaseId() const { return phaseId_; }
+    // Where Redir.exe and the error flag file are looked for.
+    const std::string& ProgramFolder() const { return programFolder_; }
 
     void AddCommand(std::unique_ptr<OrlaCommand> command);
 
