@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "CVantorApp.h"
 #include "CreatorChecks.h"
 #include "OrlaMediaSelectDlg.h"
 #include "OrlaWelcomeMenuDlg.h"
@@ -152,8 +153,7 @@ void CreatorFlow::CheckMediaAndFormat(OrlaDialog& window) {
     const RequiredSize required = QueryRequiredSize(build_.sourceRoot);
     build_.size = {required.megabytes, 1, build_.sourceKind, 0};
     if (required.megabytes <= 0)
-        orla::MessageBox("Can't query BASE wim size, error=" + std::to_string(required.error),
-                         kProgramCaption);
+        orla::MessageBox("Can't query BASE wim size, error=" + std::to_string(required.error), kProgramName);
     if (!CapacityEnough(TargetCapacityMb(build_.targetDrive), build_.size.requiredMb)) {
         Check(
             "The selected removable drive does not have enough space. Please insert or select a larger "
@@ -168,10 +168,10 @@ void CreatorFlow::CheckMediaAndFormat(OrlaDialog& window) {
 
 void CreatorFlow::StartBuild(OrlaDialog& window) {
     // A flag file left by an earlier build would end this one at its first phase.
-    if (orla::Status removed = RemoveErrorFlag(); !removed) {
+    if (orla::Status removed = RemoveErrorFlag(window.Commands()); !removed) {
         const std::string text = "The build cannot start: " + removed.error().message;
         window.LogText(text + "\n");
-        orla::MessageBox(text, kProgramCaption);
+        orla::MessageBox(text, kProgramName);
         return;
     }
     stopped_ = false;
@@ -190,7 +190,7 @@ void CreatorFlow::Stop(OrlaDialog& window, const std::string& text, bool show) {
     stopped_ = true;
     window.LogText("The build stopped: " + text + "\n");
     window.UpdateButtons();
-    if (show) orla::MessageBox(text, kProgramCaption);
+    if (show) orla::MessageBox(text, kProgramName);
 }
 
 void CreatorFlow::OnCancel(OrlaDialog& window) {

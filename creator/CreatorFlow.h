@@ -67,8 +67,7 @@ class CreatorFlow : public orla::ui::OrlaFlow {
     int lastUnpackPercent_ = -1;
 };
 
-// The captions and texts of the creator's own boxes.
-inline constexpr const char* kProgramCaption = "Mediant";
+// The caption of the drive checks' boxes.
 inline constexpr const char* kCheckCaption = "Flarion";
 
 }  // namespace mediant

@@ -31,10 +31,9 @@ bool Fill(QComboBox* combo, std::string& chosen, orla::DriveType type, bool only
         anyMedium = anyMedium || medium;
         if (medium || !onlyWithMedium) combo->addItem(QString::fromStdString(root));
     }
-    if (anyMedium) {
-        combo->setCurrentIndex(0);
-        chosen = combo->itemText(0).toStdString();
-    }
+    // Without a medium nothing is chosen (the list would show its first entry otherwise).
+    combo->setCurrentIndex(anyMedium ? 0 : -1);
+    if (anyMedium) chosen = combo->itemText(0).toStdString();
     return anyMedium;
 }
 
