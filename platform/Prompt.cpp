@@ -67,11 +67,18 @@ void MessageBox(const std::string& text, const std::string& caption) {
     CurrentPrompt().Show(text, caption, PromptButtons::Ok);
 }
 
-PromptAnswer PromptRecorder::Show(const std::string& text, const std::string&, PromptButtons) {
+PromptAnswer PromptRecorder::Show(const std::string& text, const std::string& caption,
+                                  PromptButtons buttons) {
+    return ShowWithIcon(text, caption, buttons, PromptIcon::None);
+}
+
+PromptAnswer PromptRecorder::ShowWithIcon(const std::string& text, const std::string& caption, PromptButtons,
+                                          PromptIcon icon) {
     std::function<void(const std::string&)> hook;
     {
         std::lock_guard lock(mutex_);
         texts_.push_back(text);
+        boxes_.push_back({text, caption, icon});
         hook = hook_;
     }
     if (hook) hook(text);  // outside the lock: the hook may do slow work on the machine
@@ -95,6 +102,11 @@ void PromptRecorder::OnShow(std::function<void(const std::string&)> hook) {
 std::vector<std::string> PromptRecorder::Texts() const {
     std::lock_guard lock(mutex_);
     return texts_;
+}
+
+std::vector<PromptRecorder::Box> PromptRecorder::Boxes() const {
+    std::lock_guard lock(mutex_);
+    return boxes_;
 }
 
 void SleepFor(std::chrono::milliseconds duration) {

@@ -24,7 +24,8 @@ using orla::test::WindowMachine;
 TEST(AutopilotScriptTest, EveryStepKindAndItsArgument) {
     auto steps = ParseAutopilotScript(
         "# comment\n\npage 5002\nclick 1015\nclick next\nclick back\nclick cancel\nlanguage 1\nanswer retry\n"
-        "chord service\nscreenshot X:\\shots\\a.png\r\nlog Create progress page.\ntimeout 5\ndefault no\n");
+        "chord service\nscreenshot X:\\shots\\a.png\r\nlog Create progress page.\ntimeout 5\ndefault no\n"
+        "choose 1064 H:\nenabled 1005\ndisabled 1009\n");
     ASSERT_TRUE(steps) << steps.error().message;
     struct Expected {
         StepKind kind;
@@ -42,7 +43,10 @@ TEST(AutopilotScriptTest, EveryStepKindAndItsArgument) {
                     {StepKind::Screenshot, 0, "X:\\shots\\a.png", 11},
                     {StepKind::WaitLog, 0, "Create progress page.", 12},
                     {StepKind::Timeout, 5, "", 13},
-                    {StepKind::Default, 0, "", 14}};
+                    {StepKind::Default, 0, "", 14},
+                    {StepKind::Choose, 1064, "H:", 15},
+                    {StepKind::WaitEnabled, 1005, "", 16},
+                    {StepKind::WaitDisabled, 1009, "", 17}};
     ASSERT_EQ(steps->size(), std::size(expected));
     for (std::size_t i = 0; i < steps->size(); ++i) {
         EXPECT_EQ((*steps)[i].kind, expected[i].kind) << i;
@@ -56,7 +60,8 @@ TEST(AutopilotScriptTest, EveryStepKindAndItsArgument) {
 
 TEST(AutopilotScriptTest, ALineThatIsNoStepIsNamed) {
     for (const char* bad : {"page", "page five", "click forward", "answer maybe", "chord secret",
-                            "screenshot /tmp/escape.png", "screenshot shots\\a.png", "log", "jump 5001"}) {
+                            "screenshot /tmp/escape.png", "screenshot shots\\a.png", "log", "jump 5001",
+                            "choose 1064", "choose H: 1064", "enabled next", "disabled"}) {
         auto steps = ParseAutopilotScript(std::string("page 5001\n") + bad + "\n");
         ASSERT_FALSE(steps) << bad;
         EXPECT_EQ(steps.error().message, std::string("autopilot script line 2 is no step: \"") + bad + "\"");

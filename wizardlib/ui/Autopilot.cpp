@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -191,6 +192,23 @@ std::optional<std::function<void()>> Autopilot::Ready(const AutopilotStep& step)
                     if (button) button->click();
                 });
             return waiting;
+        case StepKind::Choose: {
+            // The entry is chosen as a person's pick would: the list reports the changed selection.
+            auto* list =
+                window_.Page() ? qobject_cast<QComboBox*>(window_.Page()->Control(step.number)) : nullptr;
+            const int entry = list ? list->findText(QString::fromStdString(step.argument)) : -1;
+            if (entry < 0 || list->isHidden() || !list->isEnabled()) return waiting;
+            return Action([list = QPointer(list), entry] {
+                if (list) list->setCurrentIndex(entry);
+            });
+        }
+        case StepKind::WaitEnabled:
+        case StepKind::WaitDisabled: {
+            QWidget* control = FindControl(&window_, step.number);
+            if (!control && window_.Page()) control = window_.Page()->Control(step.number);
+            if (control && control->isEnabled() == (step.kind == StepKind::WaitEnabled)) return done;
+            return waiting;
+        }
         case StepKind::Language: {
             if (window_.CurrentPage() != 5000 || !window_.Page() || step.number < 0 || step.number > 4)
                 return waiting;

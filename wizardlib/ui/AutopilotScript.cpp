@@ -53,6 +53,25 @@ std::optional<AutopilotStep> ParseStep(std::string_view word, std::string_view r
         step.number = *number;
         return step;
     }
+    if (word == "enabled" || word == "disabled") {
+        auto number = Number(rest);
+        if (!number) return std::nullopt;
+        step.kind = word == "enabled" ? StepKind::WaitEnabled : StepKind::WaitDisabled;
+        step.number = *number;
+        return step;
+    }
+    if (word == "choose") {
+        // "choose 1064 H:": the control's id, then the entry's text.
+        const std::size_t space = rest.find(' ');
+        auto number = space == std::string_view::npos ? std::nullopt : Number(rest.substr(0, space));
+        const std::string_view entry =
+            space == std::string_view::npos ? std::string_view() : Trim(rest.substr(space));
+        if (!number || entry.empty()) return std::nullopt;
+        step.kind = StepKind::Choose;
+        step.number = *number;
+        step.argument = std::string(entry);
+        return step;
+    }
     if (word == "answer" || word == "default") {
         auto answer = AnswerNamed(rest);
         if (!answer) return std::nullopt;

@@ -10,14 +10,27 @@
 
 namespace orla::ui {
 
-enum class StepKind { WaitPage, Click, Language, Answer, Chord, Screenshot, WaitLog, Timeout, Default };
+enum class StepKind {
+    WaitPage,
+    Click,
+    Choose,
+    WaitEnabled,
+    WaitDisabled,
+    Language,
+    Answer,
+    Chord,
+    Screenshot,
+    WaitLog,
+    Timeout,
+    Default
+};
 
 struct AutopilotStep {
     StepKind kind;
     int line = 0;          // in the script, for messages
     std::string text;      // the step as written
     int number = 0;        // page, control id, language position, seconds
-    std::string argument;  // chord name, screenshot path, log text
+    std::string argument;  // chord name, screenshot path, log text, entry of a drop-down list
     PromptAnswer answer = PromptAnswer::Ok;
 };
 

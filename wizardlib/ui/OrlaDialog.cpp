@@ -20,7 +20,9 @@
 #include "OrlaWarningDlg.h"
 #include "QtPrompt.h"
 #include "platform/CodePage.h"
+#include "platform/DeviceWatch.h"
 #include "platform/Files.h"
+#include "platform/NamedMessages.h"
 #include "platform/Process.h"
 #include "platform/Prompt.h"
 #include "wizardlib/OrlaDiscInfo.h"
@@ -95,6 +97,7 @@ OrlaDialog::OrlaDialog(OrlaFlow& flow, OrlaDiscInfo& media, OrlaProgram program,
     }
     pageManager_ = std::make_unique<OrlaPageManager>(
         PageEnvironment{texts_.get(), &media_, program_, languages_, &Target()}, this);
+    flow_.AddPages(*pageManager_);
     modeLabel_ = std::make_unique<OrlaModeDlg>(this);
     logWindow_ = std::make_unique<OrlaLogDlg>(this);
     currentDisc_ = 1;
@@ -120,8 +123,9 @@ OrlaDialog::~OrlaDialog() {
     if (auto* prompt = dynamic_cast<QtPrompt*>(&CurrentPrompt())) prompt->Close();
     ForgetCopier();
     qApp->removeEventFilter(this);
-    // The power checker posts to this window: it stops before the window goes.
+    // The power checker and the device watch post to this window: they stop before the window goes.
     powerChecker_.reset();
+    deviceWatch_.reset();
     page_.reset();
 }
 
@@ -129,6 +133,9 @@ JButton* OrlaDialog::Button(int id) const { return static_cast<JButton*>(FindCon
 
 void OrlaDialog::Initialise() {
     if (!constructed_) return;
+    const bool creator = program_ == OrlaProgram::Creator;
+    // The creator lays its window and buttons out again in the font of their template.
+    if (creator) fontLayout_.Apply(this, GetDialogTemplate(136, program_));
     setWindowTitle(QString::fromStdString(flow_.Title()));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry((screen.width() - kWidth) / 2, (screen.height() - kHeight) / 2, kWidth, kHeight);
@@ -140,6 +147,10 @@ void OrlaDialog::Initialise() {
     modeLabel_->hide();
     logWindow_->hide();
     LoadBackground();
+    if (creator) {
+        queryCancelAutoPlay_ = RegisterWindowMessage("QueryCancelAutoPlay");
+        deviceWatch_ = std::make_unique<DeviceWatch>(Target());
+    }
     Target().Post(Message{MSG_AFTER_INIT, 0, 0, {}});
 }
 
@@ -257,6 +268,7 @@ void OrlaDialog::EndWizard(bool ok) {
     // Nothing may reach the parts dropped below: no more battery reports, keys or pages.
     ended_ = true;
     powerChecker_.reset();
+    deviceWatch_.reset();
     qApp->removeEventFilter(this);
     page_.reset();
     pageManager_.reset();
@@ -266,9 +278,11 @@ void OrlaDialog::EndWizard(bool ok) {
     done(ok ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void OrlaDialog::OnDeviceArrival(bool media) {
-    flow_.OnDeviceArrival(*this);
-    if (media) LogText("Disk is inserted");
+void OrlaDialog::OnDeviceChange(const Message& message) {
+    if (ended_) return;
+    // The page first: the media selection lists the drives anew.
+    if (page_) page_->HandleMessage(message);
+    if (message.wParam == kDeviceArrival && (message.lParam & kMediaChangeFlag)) LogText("Disk is inserted");
 }
 
 void OrlaDialog::StartCopier(std::unique_ptr<OrlaFileCopier> job) {
@@ -280,7 +294,14 @@ void OrlaDialog::ForgetCopier() {
     if (copier_.joinable()) copier_.join();
 }
 
+std::intptr_t OrlaDialog::WindowProc(const Message& message) {
+    if (queryCancelAutoPlay_ != 0 && message.id == queryCancelAutoPlay_) return 1;
+    OnMessage(message);
+    return 0;
+}
+
 void OrlaDialog::OnMessage(const Message& message) {
+    if (queryCancelAutoPlay_ != 0 && message.id == queryCancelAutoPlay_) return;
     switch (message.id) {
         case MSG_AFTER_INIT:
             LogSummary();
@@ -313,6 +334,9 @@ void OrlaDialog::OnMessage(const Message& message) {
         case MSG_COPY_FAILED:
             ForgetCopier();
             flow_.OnOtherMessage(*this, message);
+            break;
+        case kDeviceChangeMessage:
+            OnDeviceChange(message);
             break;
         case MSG_ENABLE_CONTROL:
             if (program_ == OrlaProgram::Creator) {
@@ -355,15 +379,22 @@ void OrlaDialog::OnPowerState(int state) {
     openWarning_ = nullptr;
 }
 
+int OverallCopyPercent(std::intptr_t progress, int currentDisc, int spreadOverDiscs) {
+    const double sum = progress / 100.0 + (currentDisc * 100 - 100);
+    return static_cast<int>(spreadOverDiscs > 0 ? sum / (spreadOverDiscs * 100) * 100 : sum);
+}
+
 void OrlaDialog::RelayCopyProgress(std::intptr_t progress) {
-    const int overall = static_cast<int>(progress / 100.0 + (currentDisc_ * 100 - 100));
+    const CopyProgressRule rule = flow_.CopyProgress(*this);
+    const int overall = OverallCopyPercent(progress, currentDisc_, rule.spreadOverDiscs);
     if (overall == lastPercent_) return;
     lastPercent_ = overall;
     const double elapsed = static_cast<double>(stopwatch_.Elapsed());
     const long seconds = overall == 0 ? 0 : static_cast<long>(elapsed / overall * 100 - elapsed);
     if (page_) page_->Target().Post(Message{MSG_PROGRESS, overall, seconds, {}});
     LogText(Format("UpdateCopyProgress %d %%.. (m_nCurDisc = %d, wp = %d, totalDisk = %d)\r\n", overall,
-                   currentDisc_, static_cast<int>(progress), media_.GetNumberOfDiscs()));
+                   currentDisc_, static_cast<int>(progress),
+                   rule.loggedDiscs.value_or(media_.GetNumberOfDiscs())));
 }
 
 void OrlaDialog::mousePressEvent(QMouseEvent* event) {

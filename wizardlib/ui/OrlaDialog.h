@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "DlgFontLayout.h"
 #include "HeldKeys.h"
 #include "MessageDialog.h"
 #include "OrlaContentDialog.h"
@@ -18,6 +19,9 @@
 #include "wizardlib/OrlaMachineInfo.h"
 #include "wizardlib/OrlaProgram.h"
 
+namespace orla {
+class DeviceWatch;
+}
 class OrlaDiscInfo;
 class OrlaFileCopier;
 class OrlaPowerChecker;
@@ -63,8 +67,9 @@ class OrlaDialog : public MessageDialog {
     // Drops the pages, texts, mode label and log window and closes; later page, key and battery events
     // are ignored.
     void EndWizard(bool ok);
-    // A volume arrived; media says whether its flags carry the media bit.
-    void OnDeviceArrival(bool media);
+    // The window function: handles one message at once on the UI thread and returns the answer the
+    // sender gets (1 for "QueryCancelAutoPlay", which keeps the shell's AutoPlay away; 0 otherwise).
+    std::intptr_t WindowProc(const Message& message);
     // Runs the copy job on the copier thread. The window forgets (joins) that thread when the job's last
     // message arrives (MSG_COPY_DONE, MSG_COPY_NOSPACE, MSG_COPY_FAILED), before the flow handles it, and
     // waits for it when it goes, since the job posts to this window.
@@ -111,6 +116,7 @@ class OrlaDialog : public MessageDialog {
     void OnPowerState(int state);
     void RelayCopyProgress(std::intptr_t progress);
     void OnChord(Chord chord);
+    void OnDeviceChange(const Message& message);
     void ForgetCopier();
     void ShowMode(int mode, const char* label, const char* logLine);
 
@@ -142,6 +148,14 @@ class OrlaDialog : public MessageDialog {
     JTimer stopwatch_;
     std::unique_ptr<OrlaPowerChecker> powerChecker_;
     std::thread copier_;
+    DlgFontLayout fontLayout_;
+    unsigned queryCancelAutoPlay_ = 0;
+    // The creator's window follows drives and media coming and going.
+    std::unique_ptr<DeviceWatch> deviceWatch_;
 };
+
+// The copy's overall percent: the disc's percent (progress in 1/100 %) on top of the earlier discs'
+// hundreds, spread over the rule's discs when it names any; truncated.
+int OverallCopyPercent(std::intptr_t progress, int currentDisc, int spreadOverDiscs);
 
 }  // namespace orla::ui

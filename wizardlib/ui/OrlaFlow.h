@@ -1,6 +1,7 @@
 // What each wizard program decides on the shared main window: its pages, buttons and handlers.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Messages.h"
@@ -8,6 +9,7 @@
 namespace orla::ui {
 
 class OrlaDialog;
+class OrlaPageManager;
 
 // One navigation button on one page: its text item (0: no text), with the arrow of Back or Next or plain.
 struct ButtonSpec {
@@ -21,6 +23,14 @@ struct ButtonRow {
     ButtonSpec back, next, cancel;
 };
 
+// How the copy's progress reads. spreadOverDiscs 0: the percent of the disc in hand goes on from the earlier
+// discs' hundreds; n: that sum is spread over n discs. loggedDiscs: the count the log line names (no value:
+// the media's number of discs).
+struct CopyProgressRule {
+    int spreadOverDiscs = 0;
+    std::optional<int> loggedDiscs;
+};
+
 class OrlaFlow {
   public:
     virtual ~OrlaFlow() = default;
@@ -28,6 +38,8 @@ class OrlaFlow {
     virtual std::string Title() const = 0;
     // The page shown first when the media lists one language only (5000 comes first otherwise).
     virtual int WelcomePage() const = 0;
+    // Adds the program's own pages to the window's page manager, before the first page is shown.
+    virtual void AddPages(OrlaPageManager&) {}
     virtual ButtonRow Buttons(const OrlaDialog& window, int page) const = 0;
 
     virtual void OnBack(OrlaDialog& window) = 0;
@@ -50,8 +62,7 @@ class OrlaFlow {
 
     // Called in the page switch before the page is built (the restore moves its log before 5008).
     virtual void BeforeBuildingPage(OrlaDialog&, int /*page*/) {}
-    // A medium arrived; the window has logged it already.
-    virtual void OnDeviceArrival(OrlaDialog&) {}
+    virtual CopyProgressRule CopyProgress(const OrlaDialog&) const { return {}; }
 };
 
 }  // namespace orla::ui

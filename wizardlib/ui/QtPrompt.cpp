@@ -57,9 +57,11 @@ PromptAnswer CancelAnswerOf(PromptButtons buttons) {
     return PromptAnswer::Cancel;
 }
 
-PromptAnswer ShowBox(const std::string& text, const std::string& caption, PromptButtons buttons) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
-                    ButtonsOf(buttons), QApplication::activeWindow());
+PromptAnswer ShowBox(const std::string& text, const std::string& caption, PromptButtons buttons,
+                     PromptIcon icon) {
+    QMessageBox box(icon == PromptIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    QString::fromStdString(caption), QString::fromStdString(text), ButtonsOf(buttons),
+                    QApplication::activeWindow());
     box.setAccessibleName(QStringLiteral("message box"));
     return AnswerOf(box.exec());
 }
@@ -82,6 +84,11 @@ struct QtPrompt::State {
 QtPrompt::QtPrompt() : state_(std::make_shared<State>()) {}
 
 PromptAnswer QtPrompt::Show(const std::string& text, const std::string& caption, PromptButtons buttons) {
+    return ShowWithIcon(text, caption, buttons, PromptIcon::None);
+}
+
+PromptAnswer QtPrompt::ShowWithIcon(const std::string& text, const std::string& caption,
+                                    PromptButtons buttons, PromptIcon icon) {
     struct Question {
         bool answered = false;
         PromptAnswer answer = PromptAnswer::Ok;
@@ -90,18 +97,18 @@ PromptAnswer QtPrompt::Show(const std::string& text, const std::string& caption,
         std::lock_guard lock(state_->mutex);
         if (state_->closed) return Unshown(text, buttons);
     }
-    if (QThread::currentThread() == qApp->thread()) return ShowBox(text, caption, buttons);
+    if (QThread::currentThread() == qApp->thread()) return ShowBox(text, caption, buttons, icon);
     // Not a blocking queued call: the worker must be able to stop waiting when the window closes, even
     // while the UI thread waits for it.
     auto question = std::make_shared<Question>();
     QMetaObject::invokeMethod(
         qApp,
-        [state = state_, question, text, caption, buttons] {
+        [state = state_, question, text, caption, buttons, icon] {
             {
                 std::lock_guard lock(state->mutex);
                 if (state->closed) return;
             }
-            const PromptAnswer answer = ShowBox(text, caption, buttons);
+            const PromptAnswer answer = ShowBox(text, caption, buttons, icon);
             std::lock_guard lock(state->mutex);
             question->answer = answer;
             question->answered = true;
