@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -69,12 +70,21 @@ Status AddBootFiles(const fs::path& root) {
     return Ok();
 }
 
+// Copies of one host file are hard links of one file: the image stores its data once, and an apply makes one
+// file on disk again rather than one per name.
 Status AddCopies(const fs::path& root, const std::vector<TreeCopy>& copies) {
+    std::map<fs::path, fs::path> firstCopy;
     for (const TreeCopy& copy : copies) {
         std::error_code ec;
         const fs::path to = root / copy.path;
         fs::create_directories(to.parent_path(), ec);
-        if (!ec) fs::copy_file(copy.source, to, fs::copy_options::overwrite_existing, ec);
+        const auto made = firstCopy.find(copy.source);
+        if (!ec && made != firstCopy.end()) {
+            fs::create_hard_link(made->second, to, ec);
+        } else if (!ec) {
+            fs::copy_file(copy.source, to, fs::copy_options::overwrite_existing, ec);
+            firstCopy.emplace(copy.source, to);
+        }
         if (ec)
             return Error{"cannot copy " + copy.source.string() + " into the image: " + ec.message(),
                          ec.value()};

@@ -203,9 +203,10 @@ TEST(CreatorMachine, BootImageAppliedRunsItsTools) {
     ToolResult ran = machine.Run("C:\\Temp\\MOUNT\\Windows\\System32\\cmd.exe /c ECHO applied");
     EXPECT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_EQ(ran.out, "applied\r\n");
+    // Every stand-in is one file on disk under each name, as the image stores it once.
     for (const char* tool : {"Image.exe", "attrib.exe", "EjectOdd.exe", "drvload.exe", "xcopy.exe"})
-        EXPECT_NE(fs::status(mount / "Windows" / "System32" / tool).permissions() & fs::perms::owner_exec,
-                  fs::perms::none)
+        EXPECT_TRUE(
+            fs::equivalent(mount / "Windows" / "System32" / tool, mount / "Windows" / "System32" / "cmd.exe"))
             << tool;
 }
 
