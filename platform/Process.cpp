@@ -238,10 +238,34 @@ Result<std::string> FindProgram(std::string_view program) {
         ENOENT};
 }
 
+namespace {
+
+// The program of a command line as the loader reads it: an unquoted first word that names no program is
+// read on over each following blank ("C:\Program Files\Kit\x.exe /a" tries C:\Program, then
+// C:\Program Files\Kit\x.exe), and the first prefix that names a program wins; the rest are its arguments.
+Result<std::string> FindLeadingProgram(std::string_view commandLine, std::vector<std::string>& args) {
+    Result<std::string> program = FindProgram(args[0]);
+    const std::string_view line = TrimWhiteSpace(commandLine);
+    if (program || line.starts_with('"')) return program;
+    for (std::size_t blank = line.find(' '); blank != std::string_view::npos;) {
+        const std::size_t next = line.find(' ', blank + 1);
+        const std::string_view prefix = line.substr(0, next);
+        if (Result<std::string> longer = FindProgram(prefix)) {
+            args = SplitCommandLine(next == std::string_view::npos ? "" : line.substr(next));
+            args.insert(args.begin(), std::string(prefix));
+            return longer;
+        }
+        blank = next;
+    }
+    return program;
+}
+
+}  // namespace
+
 Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOptions& options) {
     std::vector<std::string> args = SplitCommandLine(commandLine);
     if (args.empty()) return Error{"Nothing to start: the command line is empty.", ENOENT};
-    Result<std::string> program = FindProgram(args[0]);
+    Result<std::string> program = FindLeadingProgram(commandLine, args);
     if (!program) return program.error();
 
     std::string rawLine(commandLine);

@@ -55,7 +55,8 @@ class CreatorRun {
     TestMachine machine_;
 };
 
-// What every finished stick holds, whatever the machine's variant.
+// What every finished stick holds, whatever the machine's variant. The flags are written by ECHO with a
+// blank before the redirection and one after the file name, and the interpreter keeps both.
 void ExpectFinishedStick(const CreatorRun& run) {
     const orla::VolumeInfo volume = run.Volume("E:");
     EXPECT_EQ(volume.fileSystem, "NTFS");
@@ -73,8 +74,8 @@ void ExpectFinishedStick(const CreatorRun& run) {
     EXPECT_TRUE(run.File("E:\\BOOT\\BCD"));
     EXPECT_EQ(run.Attributes("E:\\bootmgr"), 0u) << "bootmgr neither hidden nor system";
 
-    EXPECT_EQ(run.File("E:\\PRELOAD\\Mode_RP.FLG"), "FLAG \r\n");
-    EXPECT_EQ(run.File("E:\\PRELOAD\\Mark.MD5"), "Mavrel \r\n");
+    EXPECT_EQ(run.File("E:\\PRELOAD\\Mode_RP.FLG"), "FLAG  \r\n");
+    EXPECT_EQ(run.File("E:\\PRELOAD\\Mark.MD5"), "Mavrel  \r\n");
     EXPECT_EQ(run.File("E:\\Preload\\BASE.WIM"), run.File("D:\\Preload\\Base.wim"));
 
     // The work folder and the script folder are gone, the system drive keeps both boot images.
@@ -93,17 +94,17 @@ TEST(CreatorEndToEnd, BuildsAStickThatRestoresAMachine) {
     const ToolResult result = run.Run(std::string(kToSelection) + kFormat + kToDone);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     ExpectFinishedStick(run);
-    EXPECT_EQ(run.File("E:\\PRELOAD\\SSD.FLG"), "SSD+HDD \r\n");
+    EXPECT_EQ(run.File("E:\\PRELOAD\\SSD.FLG"), "SSD+HDD  \r\n");
     const std::vector<std::string> power = EventLines(run.Machine(), "Mediant");
     EXPECT_EQ(power, (std::vector<std::string>{"Mediant: system kept awake", "Mediant: system may sleep again"}));
 
-    TestMachine restored("restore", {"--from-stick", run.Machine().folder().string(), "E", "--disk-gb", "2"});
+    TestMachine restored("restore", {"--from-stick", run.Machine().folder().string(), "E", "--disk-gb", "64"});
     ASSERT_TRUE(MachineFile(restored, "X:\\Kola-Tool\\Revald.exe"));
     const ToolResult restore = RunWizard(restored, "X:\\KOLA-TOOL\\Revald.exe",
                                          "page 5001\nclick next\npage 5002\nclick 1015\nclick next\n"
                                          "timeout 120\npage 5008\nclick cancel\n");
     ASSERT_EQ(restore.exitCode, 0) << restore.err;
-    ExpectHoldsImage(restored.Drive('E') / "Preload/BASE.WIM", restored.Drive('Z'));
+    ExpectHoldsImage(restored.Drive('E') / "PRELOAD/BASE.WIM", restored.Drive('Z'));
 }
 
 // Variants of the machine and what they change on the stick.
@@ -117,8 +118,8 @@ TEST(CreatorEndToEnd, MachineVariants) {
     } cases[] = {
         {"tools and data on one partition", {"--recovery-label", "RECOVERY"}, std::nullopt, "D:\\bootmgr",
          "Restore64"},
-        {"no bootmgr", {"--no-bootmgr"}, "SSD+HDD \r\n", "F:\\boo.mgr", "Restore64"},
-        {"32-bit boot image", {"--boot32"}, "SSD+HDD \r\n", "F:\\bootmgr", "Restore"},
+        {"no bootmgr", {"--no-bootmgr"}, "SSD+HDD  \r\n", "F:\\boo.mgr", "Restore64"},
+        {"32-bit boot image", {"--boot32"}, "SSD+HDD  \r\n", "F:\\bootmgr", "Restore"},
     };
     for (const Case& c : cases) {
         CreatorRun run(c.args);
@@ -143,7 +144,7 @@ TEST(CreatorEndToEnd, ScriptErrorStopsTheBuildAndTheUserCanLeave) {
                                       "timeout 300\nanswer ok\npage 5011\nclick cancel\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("Error Script Command!"), std::string::npos) << result.out;
-    EXPECT_EQ(run.File("C:\\Program Files\\Kit\\Creator\\01Error.FLG"), "UpdateBootImg.cmd fail \r\n");
+    EXPECT_EQ(run.File("C:\\Program Files\\Kit\\Creator\\01Error.FLG"), "UpdateBootImg.cmd fail  \r\n");
     EXPECT_EQ(PhaseLines(run.Log()), (std::vector<int>{5226, 5232, 5229, 5231}));
     EXPECT_FALSE(run.File("E:\\PRELOAD\\Mark.MD5")) << "no phase after the capture";
 }
@@ -153,27 +154,31 @@ TEST(CreatorEndToEnd, StickSizeChecks) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        long long extraWimMb;  // a further BASE part (sparse) to make the required size count
+        long long requiredMb;  // 0: the machine's own image; else a further BASE part makes the sum this
         bool accepted;
     } cases[] = {
         {"7600 MB", {"--stick-mb", "7600"}, 0, true},
         {"7599 MB", {"--stick-mb", "7599"}, 0, false},
         {"required + 500 reached", {"--stick-mb", "7800"}, 7300, true},
         {"required + 500 missed", {"--stick-mb", "7799"}, 7300, false},
+        {"required + 500 below 7600", {"--stick-mb", "7599"}, 7000, false},
     };
     for (const Case& c : cases) {
         CreatorRun run(c.args);
-        if (c.extraWimMb) {
+        if (c.requiredMb) {
             // The sum of the parts in whole MB decides; the part is sparse, the check reads sizes only.
-            const fs::path part = run.Machine().Drive('D') / "Preload/BASE2.WIM";
-            fs::resize_file(part, static_cast<std::uintmax_t>(c.extraWimMb) << 20);
+            const fs::path base = run.Machine().Drive('D') / "PRELOAD/BASE.WIM";
+            const fs::path part = run.Machine().Drive('D') / "PRELOAD/BASE2.WIM";
+            orla::test::WriteFile(part, "");
+            fs::resize_file(part, (static_cast<std::uintmax_t>(c.requiredMb) << 20) - fs::file_size(base));
         }
-        const ToolResult result = run.Run(std::string(kToSelection) + "click next\n" +
-                                          (c.accepted ? "answer no\n" : "answer ok\n") + "page 5003\nclick cancel\n");
+        // Boxes answered by the default are named on standard error: the refusal (OK) or the format
+        // question (answered No).
+        const ToolResult result = run.Run(std::string("default no\n") + kToSelection + "click next\nclick cancel\n");
         ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
-        const bool refused = result.out.find("does not have enough space") != std::string::npos ||
-                             result.err.find("does not have enough space") != std::string::npos;
-        EXPECT_EQ(refused, !c.accepted) << c.name << "\n" << result.out;
+        const bool refused = result.err.find("does not have enough space") != std::string::npos;
+        EXPECT_NE(refused, result.err.find("Do you want to format drive E:?") != std::string::npos) << c.name;
+        EXPECT_EQ(refused, !c.accepted) << c.name << "\n" << result.err;
         EXPECT_TRUE(EventLines(run.Machine(), "diskpart").empty()) << c.name;
     }
 }
@@ -182,12 +187,15 @@ TEST(CreatorEndToEnd, StickSizeChecks) {
 // picks the stick.
 TEST(CreatorEndToEnd, EmptyCardReaderSlotListedFirst) {
     CreatorRun run({"--card-reader"});
-    const ToolResult result = run.Run(std::string(kToSelection) + "click next\nanswer ok\nselect 1064 H:\n"
-                                      "click next\nanswer no\npage 5003\nclick cancel\n");
+    // Boxes answered by the default are named on standard error.
+    const ToolResult result = run.Run(std::string("default no\n") + kToSelection +
+                                      "click next\nchoose 1064 H:\nclick next\nclick cancel\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string all = result.out + result.err;
-    EXPECT_NE(all.find("does not have enough space"), std::string::npos) << all;
-    EXPECT_NE(all.find("Do you want to format drive H:?"), std::string::npos) << all;
+    const std::size_t refused = result.err.find("does not have enough space");
+    const std::size_t question = result.err.find("Do you want to format drive H:?");
+    ASSERT_NE(refused, std::string::npos) << result.err;
+    ASSERT_NE(question, std::string::npos) << result.err;
+    EXPECT_GT(question, refused) << result.err;
 }
 
 // Windows 7 (6.1) is refused before anything runs; the sleep setting was never changed.
@@ -201,13 +209,15 @@ TEST(CreatorEndToEnd, LaterSystemVersionIsRefused) {
     EXPECT_TRUE(EventLines(run.Machine(), "Mediant").size() <= 1u) << "at most the harmless restore at exit";
 }
 
-// Cancel on the welcome page runs the eject tool before any source was looked up: with an empty drive
-// root it changes nothing, and the wizard ends.
-TEST(CreatorEndToEnd, CancelOnWelcomePageRunsTheEjectToolHarmlessly) {
+// Cancel on the welcome page runs the eject tool before any source was looked up, with an empty drive root
+// (what the real tool does with that is the stand-in tests' matter; here a recorder takes its place).
+TEST(CreatorEndToEnd, CancelOnWelcomePageRunsTheEjectToolWithAnEmptyRoot) {
     CreatorRun run({"--recovery-disc"});
-    const ToolResult result = run.Run("page 5002\nclick cancel\n");
+    orla::test::WriteScriptProgram(run.Machine().Drive('C') / "Program Files/Kit/Creator/Restore/EjectOdd.exe",
+                                   "printf '%s' \"$ORLA_CMDLINE\" > \"$ORLA_MACHINE/eject-cmdline\"\n");
+    // The disc lists several languages, so the language page comes first.
+    const ToolResult result = run.Run("page 5000\nlanguage 0\nclick next\npage 5002\nclick cancel\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.find("EjectOdd.exe"), std::string::npos) << result.out;
-    EXPECT_TRUE(EventLines(run.Machine(), "EjectOdd").empty());
-    EXPECT_EQ(run.Volume("G:").label.empty(), false) << "the recovery disc is still in its drive";
+    EXPECT_EQ(orla::test::ReadFile(run.Machine().folder() / "eject-cmdline"),
+              "C:\\Program Files\\Kit\\Creator\\Restore\\EjectOdd.exe  /driver");
 }

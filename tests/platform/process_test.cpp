@@ -224,6 +224,22 @@ TEST_F(ProcessTest, ChildGetsSplitArgumentsMachineEnvironmentAndRawCommandLine) 
     EXPECT_EQ(env.count("ORLA_SHADOWED"), 0u);
 }
 
+// An unquoted program path with blanks is read as the loader reads it: the shortest prefix ending at a
+// blank that names a program wins, the rest are its arguments.
+TEST_F(ProcessTest, UnquotedProgramPathWithBlanksIsReadOnToTheFirstProgram) {
+    Probe("drives/C/Program Files/Kit/Creator/Restore/probe.exe");
+    EXPECT_EQ(Lines(Capture(R"(C:\Program Files\Kit\Creator\Restore\probe.exe  /driver D:)"), "arg="),
+              (std::vector<std::string>{"/driver", "D:"}));
+    EXPECT_EQ(Lines(Capture(R"(C:\Program Files\Kit\Creator\Restore\probe.exe)"), "arg="),
+              std::vector<std::string>{});
+    EXPECT_FALSE(StartProcess(R"(C:\Program Files\Kit\Nothing here.exe /a)"));
+
+    Probe("drives/C/Program.exe");
+    EXPECT_EQ(Lines(Capture(R"(C:\Program Files\Kit\Creator\Restore\probe.exe /a)"), "arg="),
+              (std::vector<std::string>{R"(Files\Kit\Creator\Restore\probe.exe)", "/a"}))
+        << "the shorter prefix names a program first";
+}
+
 TEST_F(ProcessTest, ChildStartsInTheGivenFolderAndOutputGoesToTheGivenDescriptors) {
     Probe("drives/X/Tools/probe.exe");
     ProcessOptions options;
