@@ -90,6 +90,8 @@ void OrlaLangSetting::Add() {
     const int row = selection->currentRow();
     if (row < 0) return;
     menu->addItem(selection->takeItem(row));
+    // A list whose selected entry was taken has none selected, so the next click on it is a change.
+    selection->setCurrentRow(-1);
     if (menu->count() == 1) {
         menu->setCurrentRow(0);
         MakeSelectedDefault();
@@ -104,6 +106,7 @@ void OrlaLangSetting::Remove() {
     if (row < 0) return;
     const QString code = Stripped(menu->item(row)->text());
     delete menu->takeItem(row);
+    menu->setCurrentRow(-1);
     List(kSelection)->addItem(code);
 }
 
@@ -114,6 +117,7 @@ void OrlaLangSetting::RemoveAll() {
         List(kSelection)->addItem(Stripped(menu->item(0)->text()));
         delete menu->takeItem(0);
     }
+    menu->setCurrentRow(-1);
 }
 
 void OrlaLangSetting::MakeSelectedDefault() {

@@ -21,6 +21,8 @@ Message Change(std::intptr_t event, std::intptr_t flags, char letter) {
 bool NamesMachineFile(const char* events, ssize_t length) {
     for (ssize_t at = 0; at < length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        // A full queue dropped events: one of them may have been machine.ini's.
+        if (event->mask & IN_Q_OVERFLOW) return true;
         if (event->len > 0 && std::strcmp(event->name, "machine.ini") == 0) return true;
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }

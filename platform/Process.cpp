@@ -240,27 +240,37 @@ Result<std::string> FindProgram(std::string_view program) {
 
 namespace {
 
-// The program of a command line as the loader reads it: an unquoted first word that names no program is
-// read on over each following blank ("C:\Program Files\Kit\x.exe /a" tries C:\Program, then
-// C:\Program Files\Kit\x.exe), and the first prefix that names a program wins; the rest are its arguments.
+// The program of a command line and its arguments, split where LeadingProgramLength ends the program.
 Result<std::string> FindLeadingProgram(std::string_view commandLine, std::vector<std::string>& args) {
-    Result<std::string> program = FindProgram(args[0]);
-    const std::string_view line = TrimWhiteSpace(commandLine);
-    if (program || line.starts_with('"')) return program;
-    for (std::size_t blank = line.find(' '); blank != std::string_view::npos;) {
-        const std::size_t next = line.find(' ', blank + 1);
-        const std::string_view prefix = line.substr(0, next);
-        if (Result<std::string> longer = FindProgram(prefix)) {
-            args = SplitCommandLine(next == std::string_view::npos ? "" : line.substr(next));
-            args.insert(args.begin(), std::string(prefix));
-            return longer;
-        }
-        blank = next;
-    }
-    return program;
+    const std::size_t end = LeadingProgramLength(commandLine);
+    std::vector<std::string> program = SplitCommandLine(commandLine.substr(0, end));
+    // A program read on over blanks is the prefix itself, which holds no quotes.
+    if (program.size() != 1) program = {std::string(TrimWhiteSpace(commandLine.substr(0, end)))};
+    args = SplitCommandLine(commandLine.substr(end));
+    args.insert(args.begin(), program.front());
+    return FindProgram(program.front());
 }
 
 }  // namespace
+
+std::size_t LeadingProgramLength(std::string_view commandLine) {
+    std::size_t end = commandLine.find_first_not_of(" \t");
+    if (end == std::string_view::npos) return commandLine.size();
+    const std::size_t start = end;
+    bool quoted = false;
+    for (; end < commandLine.size(); ++end) {
+        if (commandLine[end] == '"') quoted = !quoted;
+        if (!quoted && (commandLine[end] == ' ' || commandLine[end] == '\t')) break;
+    }
+    if (commandLine[start] == '"' || FindProgram(SplitCommandLine(commandLine.substr(0, end)).front()))
+        return end;
+    for (std::size_t next = end; next < commandLine.size();) {
+        next = commandLine.find_first_of(" \t", next + 1);
+        if (next == std::string_view::npos) next = commandLine.size();
+        if (FindProgram(commandLine.substr(start, next - start))) return next;
+    }
+    return end;
+}
 
 Result<ProcessHandle> StartProcess(std::string_view commandLine, const ProcessOptions& options) {
     std::vector<std::string> args = SplitCommandLine(commandLine);

@@ -16,6 +16,12 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // folder and then the current folder, trying .exe, .com, .cmd, .bat. Returns the Windows path.
 Result<std::string> FindProgram(std::string_view program);
 
+// Where the program part of a command line ends, as the loader reads it: a quoted first word, or an unquoted
+// one naming a program, ends at its blank; an unquoted first word naming none is read on over each
+// following blank ("C:\Program Files\Kit\x.exe /a" tries C:\Program, then C:\Program Files\Kit\x.exe)
+// and the first prefix naming a program wins. With none, the first word.
+std::size_t LeadingProgramLength(std::string_view commandLine);
+
 struct ProcessOptions {
     bool hidden = true;         // show state; kept for the UI back end, nothing to show here
     int stdoutFd = -1;          // -1: inherit; otherwise the child's standard output

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/Process.h"
+
 namespace orla::sim {
 
 void WriteLine(std::FILE* stream, std::string_view text) {
@@ -22,16 +24,9 @@ char Ask(std::string_view question) {
 }
 
 std::string_view ArgumentsOf(std::string_view commandLine) {
-    size_t i = commandLine.find_first_not_of(" \t");
-    if (i == std::string_view::npos) return {};
-    // The program token: a quoted part ends at the next quote, an unquoted one at the first blank.
-    bool quoted = false;
-    for (; i < commandLine.size(); ++i) {
-        if (commandLine[i] == '"') quoted = !quoted;
-        if (!quoted && (commandLine[i] == ' ' || commandLine[i] == '\t')) break;
-    }
-    commandLine.remove_prefix(i);
-    size_t start = commandLine.find_first_not_of(" \t");
+    // The program part ends where the loader ended it, also for an unquoted path with blanks.
+    commandLine.remove_prefix(LeadingProgramLength(commandLine));
+    const size_t start = commandLine.find_first_not_of(" \t");
     return start == std::string_view::npos ? std::string_view{} : commandLine.substr(start);
 }
 

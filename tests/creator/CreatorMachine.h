@@ -39,7 +39,7 @@ class CreatorMachine {
         std::filesystem::copy_file(BinDir() / "wintools", program / "Redir.exe",
                                    std::filesystem::copy_options::overwrite_existing);
         WriteFile(program / "Script/MBRINST.VBS", "' disk order\n");
-        WriteFile(program / "LANG/Mavrel_US.ini", "[Texts]\n");
+        WriteFile(program / "Lang/Mavrel_US.ini", "[Texts]\n");  // the layout's LANG, as its folder is spelt
         WriteFile(program / "UPDATE/update.dll", "update\n");
         SetPrompt(prompts);
     }

@@ -42,7 +42,7 @@ TEST(CreatorChecksTest, RequiredSizeAddsEveryBasePartInWholeMegabytes) {
     };
     for (const Case& c : cases) {
         CreatorMachine machine;
-        std::filesystem::remove_all(machine.Drive('D') / "Preload");
+        std::filesystem::remove_all(machine.Drive('D') / "PRELOAD");
         for (const auto& [name, size] : c.files) MakeFile(machine.Drive('D') / "PRELOAD" / name, size);
         const RequiredSize size = QueryRequiredSize("D:");
         EXPECT_EQ(size.megabytes, c.expected.megabytes) << c.name;

@@ -8,6 +8,7 @@
 #include "CreatorWindow.h"
 #include "creator/OrlaMediaSelectDlg.h"
 #include "platform/DeviceWatch.h"
+#include "platform/Files.h"
 #include "platform/NamedMessages.h"
 #include "wizardlib/OrlaMessages.h"
 #include "wizardlib/ui/OrlaProgressDlg.h"
@@ -92,7 +93,7 @@ TEST(CreatorFlowTest, NextRefusesWithTheCheckTextsAndStays) {
         {"no stick", 8192, [](const CreatorTestMachine& m) { m.SetMedium('E', false); }, 5002, {kNoStick}},
         {"no source",
          8192,
-         [](const CreatorTestMachine& m) { std::filesystem::remove(m.Drive('D') / "Preload/Base.wim"); },
+         [](const CreatorTestMachine& m) { std::filesystem::remove(m.Drive('D') / "PRELOAD/BASE.WIM"); },
          5003,
          {kNoSource}},
         {"one MB below the limit", 7599, {}, 5003, {kTooSmall}},
@@ -120,7 +121,7 @@ TEST(CreatorFlowTest, TheRequiredSizePlusReserveDecidesAboveTheFixedLimit) {
     // 7300 MB of images need 7800 MB: a stick of 7799 MB is refused, one of 7800 MB asked about.
     for (auto [stickMb, expected] : {std::pair{7799, kTooSmall}, std::pair{7800, kFormatE}}) {
         CreatorTestMachine machine(stickMb);
-        std::filesystem::resize_file(machine.Drive('D') / "Preload/Base.wim", 7300ull << 20);
+        std::filesystem::resize_file(machine.Drive('D') / "PRELOAD/BASE.WIM", 7300ull << 20);
         machine.prompts->QueueAnswer(PromptAnswer::No);
         CreatorWindow w;
         w.Click(OrlaDialog::kNext);
@@ -198,7 +199,7 @@ TEST(CreatorFlowTest, TheActionTableDrivesTheBuildersInOrderThenCopiesAndFinishe
     // 5230: the images are copied by the real copier to the stick.
     w.Post(MSG_PHASE_DONE, 5230);
     ASSERT_TRUE(ProcessEventsUntil([&] { return w.window->CurrentPage() == 5014; }));
-    EXPECT_TRUE(std::filesystem::exists(machine.Drive('E') / "Preload/Base.wim"));
+    EXPECT_TRUE(orla::PathExists("E:\\Preload\\Base.wim"));
     EXPECT_EQ(Buttons(w), (std::vector<Shown>{
                               {"< Back", false, false}, {"Next >", false, false}, {"Finish", true, true}}));
     w.Click(OrlaDialog::kCancel);
@@ -246,7 +247,9 @@ TEST(CreatorFlowTest, AStoppedBuildSaysWhyAndLeavesOnlyCancel) {
         ProcessPostedEvents();
         EXPECT_TRUE(w.flow.Stopped());
         EXPECT_TRUE(Contains(w.LogShown(), c.logged)) << w.LogShown();
-        if (!c.box.empty()) EXPECT_EQ(machine.prompts->Texts().back(), c.box);
+        if (!c.box.empty()) {
+            EXPECT_EQ(machine.prompts->Texts().back(), c.box);
+        }
         EXPECT_EQ(Buttons(w)[2], (Shown{"Cancel", true, true}));
         // Nothing goes on after the stop, not even a late phase end.
         const size_t stoppedAt = w.calls.size();
@@ -286,6 +289,7 @@ TEST(CreatorFlowTest, CopyProgressIsSpreadOverTheSourceDiscsAndLogsOneDisc) {
         int disc, spread, percent;
     } cases[] = {
         {5050, 1, 1, 50},   // one disc: wParam / 100
+        {2900, 1, 1, 29},   // exact where (29 / 100) × 100 in floating point falls short
         {9999, 1, 1, 99},   // truncated, never rounded up
         {5000, 2, 2, 75},   // the second of two discs half done
         {5000, 2, 0, 150},  // without a spread the hundreds of the earlier discs stay

@@ -146,7 +146,7 @@ TEST_F(CreatorPhaseTest, TheBootImageTakesTheToolsOfItsWordSize) {
         ASSERT_EQ(Run(StartUpdateBootImg), 5233) << c.tools;
         EXPECT_EQ(ReadFile(machine.Host(T) / "MOUNT/Kola-Tool/Revald.exe"),
                   std::string("restore tools of ") + c.tools + "\n");
-        EXPECT_EQ(ReadFile(machine.Host(T) / "MOUNT/Kola-Tool/LANG/Mavrel_US.ini"), "[Texts]\n");
+        EXPECT_EQ(machine.File(std::string(T) + "\\MOUNT\\Kola-Tool\\LANG\\Mavrel_US.ini"), "[Texts]\n");
         EXPECT_EQ(ReadFile(machine.Host(T) / "MOUNT/Windows/System32/update.dll"), "update\n");
     }
 }
@@ -226,7 +226,7 @@ TEST_F(CreatorPhaseTest, ABuilderWithoutItsScriptStartsNothing) {
 }
 
 TEST_F(CreatorPhaseTest, TheImagesAreCopiedToTheStickAndTheEjectToolGetsTheDrive) {
-    WriteFile(machine.Drive('D') / "Preload/BASE2.WIM", "second part\n");
+    WriteFile(machine.Drive('D') / "PRELOAD/BASE2.WIM", "second part\n");
     const std::unique_ptr<OrlaFileCopier> copy = MakeImageCopy(owner, build);
     copy->Run();
     EXPECT_EQ(machine.File("E:\\Preload\\Base.wim"), machine.File("D:\\Preload\\Base.wim"));
@@ -234,18 +234,16 @@ TEST_F(CreatorPhaseTest, TheImagesAreCopiedToTheStickAndTheEjectToolGetsTheDrive
     ASSERT_FALSE(owner.Messages().empty());
     EXPECT_EQ(owner.Messages().back().id, MSG_COPY_DONE);
 
-    // Started directly, the tool's path is split at its first blank, so this one lies in a folder without.
+    // Started directly from the program folder, whose unquoted path holds blanks.
     const std::filesystem::path calls = machine.Machine().folder().parent_path() / "eject.txt";
-    std::filesystem::create_directories(machine.Drive('C') / "Kit/Restore");
-    std::filesystem::copy_file(BinDir() / "wintools", machine.Drive('C') / "Kit/Redir.exe");
-    WriteScriptProgram(machine.Drive('C') / "Kit/Restore/EjectOdd.exe",
+    WriteScriptProgram(machine.Drive('C') / "Program Files/Kit/Creator/Restore/EjectOdd.exe",
                        "printf '%s\\n' \"$*\" >> '" + calls.string() + "'\n");
-    OrlaCmdManager eject(&owner, OrlaCmdManagerOptions{true, "C:\\Kit"});
+    OrlaCmdManager eject(&owner, OrlaCmdManagerOptions{true, "C:\\Program Files\\Kit\\Creator"});
     owner.Clear();
     RunEjectSource(eject, "G:");
     EXPECT_EQ(ReadFile(calls), "/driver G:\n");
     const std::vector<std::string> texts = Texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), "C:\\Kit\\Restore\\EjectOdd.exe /driver G:");
+    EXPECT_EQ(texts.front(), "C:\\Program Files\\Kit\\Creator\\Restore\\EjectOdd.exe /driver G:");
     EXPECT_EQ(texts.back(), "Vantor Phase 5221");
 }

@@ -230,8 +230,11 @@ TEST(CreatorMachine, ProgramFolderHoldsWhatTheBootImageGets) {
             << script;
     EXPECT_EQ(ReadFile(HostPath(machine, folder + "\\UPDATE\\winpeshl.ini")),
               "[LaunchApps]\r\n%SystemDrive%\\Kola-Tool\\Revald.exe\r\n");
-    EXPECT_TRUE(fs::is_directory(HostPath(machine, folder + "\\LANG")));
-    if (fs::is_directory(BinDir() / "Lang")) EXPECT_FALSE(fs::is_empty(HostPath(machine, folder + "\\LANG")));
+    // LANG is the creator's own Lang folder under another case: one folder, holding both wizards' files.
+    EXPECT_TRUE(fs::is_directory(HostPath(machine, folder + "\\Lang")));
+    if (fs::is_directory(BinDir() / "Lang")) {
+        EXPECT_FALSE(fs::is_empty(HostPath(machine, folder + "\\Lang")));
+    }
     const std::pair<const char*, const char*> built[] = {{"Mediant", "\\Mediant.exe"},
                                                          {"Revald", "\\Restore\\Revald.exe"},
                                                          {"Revald", "\\Restore64\\Revald.exe"}};

@@ -454,14 +454,15 @@ TEST(Diskpart, TheCreatorsScriptFormatsTheStick) {
         machine.Set(assignment);
     for (const char* volume : {"E:", "e"}) {
         SCOPED_TRACE(volume);
-        WriteText(machine, "E:\old\file.txt", "old\n");
-        WriteText(machine, "X:\Temp Dir\01Script\FormatUFD.sp",
+        WriteText(machine, R"(E:\old\file.txt)", "old\n");
+        WriteText(machine, R"(X:\Temp Dir\01Script\FormatUFD.sp)",
                   std::string("SELECT DISK 0\nSELECT VOL ") + volume +
                       "\nFORMAT FS=NTFS QUICK OVERRIDE\nACTIVE\nEXIT\n");
         const ToolResult result =
             machine.Run("Redir.exe cmd.exe /c DISKPART /S \"X:\\Temp Dir\\01Script\\FormatUFD.sp\"");
         EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-        EXPECT_NE(result.out.find("Volume 0 is the selected volume.\r\n"), std::string::npos) << result.out;
+        // Disk 0's partition is volume 0, the stick's volume 1.
+        EXPECT_NE(result.out.find("Volume 1 is the selected volume.\r\n"), std::string::npos) << result.out;
         EXPECT_TRUE(fs::is_empty(machine.Drive('E')));
         const IniFile ini = MachineIni(machine);
         EXPECT_EQ(ini.Get("drive.E", "label"), "");

@@ -65,9 +65,6 @@ class MediaScripts : public ::testing::Test {
     void SetUp() override {
         machine.Set(std::string("env.Temp=") + kTemp);
         fs::create_directories(HostPath(machine, kTemp));
-        const fs::path tools = HostPath(machine, "C:\\Windows\\System32");
-        fs::create_directories(HostPath(machine, Program("\\Restore")));
-        fs::copy_file(tools / "Image.exe", HostPath(machine, Program("\\Restore\\Image.exe")));
     }
 
     // Writes the script into the Temp folder's 01Script and runs it as the creator does.

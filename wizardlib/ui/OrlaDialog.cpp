@@ -381,7 +381,8 @@ void OrlaDialog::OnPowerState(int state) {
 
 int OverallCopyPercent(std::intptr_t progress, int currentDisc, int spreadOverDiscs) {
     const double sum = progress / 100.0 + (currentDisc * 100 - 100);
-    return static_cast<int>(spreadOverDiscs > 0 ? sum / (spreadOverDiscs * 100) * 100 : sum);
+    // sum / (discs × 100) × 100, divided once: the same value, and exact for one disc (2900 gives 29).
+    return static_cast<int>(spreadOverDiscs > 0 ? sum / spreadOverDiscs : sum);
 }
 
 void OrlaDialog::RelayCopyProgress(std::intptr_t progress) {
