@@ -97,14 +97,8 @@ ButtonRow CreatorFlow::Buttons(const OrlaDialog& window, int page) const {
     }
 }
 
-void CreatorFlow::Go(OrlaDialog& window, int page) {
-    window.SetCurrentPage(page);
-    window.ShowCurrentPage();
-    window.UpdateButtons();
-}
-
 void CreatorFlow::OnBack(OrlaDialog& window) {
-    if (window.CurrentPage() == 5003) Go(window, 5002);
+    if (window.CurrentPage() == 5003) window.GoToPage(5002);
 }
 
 void CreatorFlow::OnNext(OrlaDialog& window) {
@@ -134,7 +128,7 @@ void CreatorFlow::CheckWelcome(OrlaDialog& window) {
             "computer to run this utility.");
         return;
     }
-    Go(window, 5003);
+    window.GoToPage(5003);
     if (build_.sourceKind == 1)
         if (QWidget* optical = window.Page()->Control(OrlaMediaSelectDlg::kOpticalDrives))
             optical->setEnabled(false);
@@ -176,7 +170,7 @@ void CreatorFlow::StartBuild(OrlaDialog& window) {
     }
     stopped_ = false;
     lastUnpackPercent_ = -1;
-    Go(window, 5011);
+    window.GoToPage(5011);
     Next(window, builders_.formatUfd(window.Commands(), build_));
 }
 

@@ -51,7 +51,6 @@ class CreatorFlow : public orla::ui::OrlaFlow {
     bool Stopped() const { return stopped_; }
 
   private:
-    void Go(orla::ui::OrlaDialog& window, int page);
     void CheckWelcome(orla::ui::OrlaDialog& window);
     void CheckMediaAndFormat(orla::ui::OrlaDialog& window);
     void StartBuild(orla::ui::OrlaDialog& window);

@@ -1,18 +1,12 @@
 #include "CreatorScripts.h"
 
 #include <cstdint>
-#include <initializer_list>
+
+#include "wizardlib/TextLines.h"
 
 namespace mediant {
 
 namespace {
-
-// The lines as a script file holds them: each one ended with CR LF, blanks kept as given.
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
 
 std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
 
@@ -49,12 +43,12 @@ std::string ErrorFlagPath(std::string_view programFolder) {
 std::string WorkFolder(std::string_view temp) { return std::string(temp) + "\\MOUNT"; }
 
 std::string FormatUfdScript(std::string_view targetDrive) {
-    return Lines({"SELECT DISK 0", "SELECT VOL " + std::string(targetDrive), "FORMAT FS=NTFS QUICK OVERRIDE",
+    return ScriptLines({"SELECT DISK 0", "SELECT VOL " + std::string(targetDrive), "FORMAT FS=NTFS QUICK OVERRIDE",
                   "ACTIVE", "EXIT"});
 }
 
 std::string PreImgEnvScript(std::string_view toolsRoot, std::string_view programFolder) {
-    return Lines({"MKDIR %SystemDrive%\\SOURCES\\ ",
+    return ScriptLines({"MKDIR %SystemDrive%\\SOURCES\\ ",
                   "COPY " + std::string(toolsRoot) + "\\SOURCES\\boot.WIM %SystemDrive%\\SOURCES\\boot_1.wim",
                   OnErrorLine("boot.wim -> boot_1.wim", programFolder), RemoveWorkFolderLine(),
                   "MKDIR " + Quoted(kWorkFolder)});
@@ -70,7 +64,7 @@ std::string UpdateBootImgScript(std::string_view programFolder, bool bootImage64
     const std::string p(programFolder);
     const std::string tools = Quoted(std::string(kWorkFolder) + "\\Kola-Tool");
     const std::string onError = OnErrorLine("UpdateBootImg.cmd", programFolder);
-    return Lines({
+    return ScriptLines({
         "XCOPY " + Quoted(p + "\\" + ToolsFolderName(bootImage64) + "\\*.*") + " " + tools + " /S/E/Y/I/R",
         onError,
         "XCOPY " + Quoted(p + "\\Script\\*.*") + " " + tools + " /Y/I/R",
@@ -93,7 +87,7 @@ std::string CaptureBootScript(std::string_view programFolder) {
 
 std::string FinshBootImgScript(std::string_view toolsRoot, std::string_view targetDrive, bool hasBootmgr) {
     const std::string f(toolsRoot), e(targetDrive);
-    return Lines({
+    return ScriptLines({
         "XCOPY %SystemDrive%\\SOURCES\\BOOT.WIM " + e + "\\SOURCES\\ /S/E/Y/I/R/Q ",
         "XCOPY " + f + "\\BOOT\\*.* " + e + "\\BOOT\\ /S/E/Y/I/R ",
         hasBootmgr ? "XCOPY " + f + "\\bootmgr " + e + "\\ /Y/I/R/H"
@@ -108,11 +102,11 @@ std::string MakeUserSelScript(std::string_view sourceRoot, std::string_view tool
     const std::string e(targetDrive);
     const char* mode = sourceKind == 3 ? "SSRD" : sourceKind == 2 ? "UCRD" : "RP";
     std::string script =
-        Lines({"MKDIR " + e + "\\PRELOAD ", "ECHO FLAG > " + e + "\\PRELOAD\\Mode_" + mode + ".FLG "});
+        ScriptLines({"MKDIR " + e + "\\PRELOAD ", "ECHO FLAG > " + e + "\\PRELOAD\\Mode_" + mode + ".FLG "});
     // Tools on a partition of their own beside the recovery data: the restore's disk layout differs.
     if (toolsRoot != sourceRoot && sourceKind == 1)
-        script += Lines({"ECHO SSD+HDD > " + e + "\\PRELOAD\\SSD.FLG "});
-    return script + Lines({"ECHO Mavrel > " + e + "\\PRELOAD\\Mark.MD5 "});
+        script += ScriptLines({"ECHO SSD+HDD > " + e + "\\PRELOAD\\SSD.FLG "});
+    return script + ScriptLines({"ECHO Mavrel > " + e + "\\PRELOAD\\Mark.MD5 "});
 }
 
 std::string DiskpartCommand(std::string_view scriptPath) { return "DISKPART /S " + Quoted(scriptPath); }

@@ -82,22 +82,16 @@ ButtonRow RestoreFlow::Buttons(const OrlaDialog& window, int page) const {
     }
 }
 
-void RestoreFlow::Go(OrlaDialog& window, int page) {
-    window.SetCurrentPage(page);
-    window.ShowCurrentPage();
-    window.UpdateButtons();
-}
-
 void RestoreFlow::OnBack(OrlaDialog& window) {
     switch (window.CurrentPage()) {
         case 5001:
-            Go(window, 5000);
+            window.GoToPage(5000);
             break;
         case 5002:
-            Go(window, 5001);
+            window.GoToPage(5001);
             break;
         case 5003:
-            Go(window, 5002);
+            window.GoToPage(5002);
             break;
     }
 }
@@ -113,11 +107,11 @@ void RestoreFlow::OnNext(OrlaDialog& window) {
             window.LoadBackground();
             break;
         case 5001:
-            Go(window, 5002);
+            window.GoToPage(5002);
             break;
         case 5002:
             if (window.Page()->GetChoice() == 2)
-                Go(window, 5003);
+                window.GoToPage(5003);
             else if (window.Page()->GetChoice() == 1)
                 StartRestore(window);
             break;
@@ -139,7 +133,7 @@ void RestoreFlow::StartRestore(OrlaDialog& window) {
         return;
     }
     window.LogText(*preflight);
-    Go(window, 5006);
+    window.GoToPage(5006);
     RunEchoUpSize(window.Commands(), mediaRoot);
     freeLetter_ = FindFreeDriveLetter();
     window.LogText("Has1stSSD=" + std::to_string(disks_.has1stSsd) +

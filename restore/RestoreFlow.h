@@ -37,7 +37,6 @@ class RestoreFlow : public orla::ui::OrlaFlow {
     const std::string& FreeLetter() const { return freeLetter_; }
 
   private:
-    void Go(orla::ui::OrlaDialog& window, int page);
     void StartRestore(orla::ui::OrlaDialog& window);
     void StartWimCopy(orla::ui::OrlaDialog& window);
     void FinishRestore(orla::ui::OrlaDialog& window);

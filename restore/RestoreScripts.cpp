@@ -1,57 +1,50 @@
 #include "RestoreScripts.h"
 
-#include <initializer_list>
+#include "wizardlib/TextLines.h"
 
 namespace revald {
 
 namespace {
-
-// The lines as a script file holds them: each one ended with CR LF, blanks kept as given.
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
 
 std::string SelectDisk(int disk) { return "SELECT DISK " + std::to_string(disk); }
 
 }  // namespace
 
 std::string DiskCleanScript(const DiskFlags& disks) {
-    std::string script = Lines({SelectDisk(disks.isHddSwap), "CLEAN"});
-    if (disks.BothDisks()) script += Lines({SelectDisk(disks.OtherDisk()), "CLEAN"});
-    return script + Lines({"EXIT"});
+    std::string script = ScriptLines({SelectDisk(disks.isHddSwap), "CLEAN"});
+    if (disks.BothDisks()) script += ScriptLines({SelectDisk(disks.OtherDisk()), "CLEAN"});
+    return script + ScriptLines({"EXIT"});
 }
 
 std::string UpCreationScript(const DiskFlags& disks, long sizeMb) {
     std::string script =
-        Lines({SelectDisk(disks.isHddSwap), "CREATE PARTITION PRIMARY SIZE=" + std::to_string(sizeMb),
+        ScriptLines({SelectDisk(disks.isHddSwap), "CREATE PARTITION PRIMARY SIZE=" + std::to_string(sizeMb),
                "FORMAT FS=NTFS QUICK OVERRIDE", "ASSIGN LETTER=Z", "SELECT PARTITION 1", "ACTIVE"});
     if (disks.BothDisks())
-        script += Lines({SelectDisk(disks.OtherDisk()), "CREATE PARTITION PRIMARY",
+        script += ScriptLines({SelectDisk(disks.OtherDisk()), "CREATE PARTITION PRIMARY",
                          "FORMAT FS=NTFS QUICK OVERRIDE", "ASSIGN"});
-    return script + Lines({"EXIT"});
+    return script + ScriptLines({"EXIT"});
 }
 
 // Both SDV scripts name disk 0, whichever disk the system disk is.
 std::string RmLetterSdvScript(std::string_view letter) {
-    return Lines({"SELECT DISK 0", "SELECT VOLUME=" + std::string(letter), "ASSIGN", "EXIT"});
+    return ScriptLines({"SELECT DISK 0", "SELECT VOLUME=" + std::string(letter), "ASSIGN", "EXIT"});
 }
 
 std::string SdvCreationScript(std::string_view letter) {
     const std::string l(letter);
-    return Lines({"SELECT DISK 0", "CREATE PARTITION PRIMARY SIZE==400",
+    return ScriptLines({"SELECT DISK 0", "CREATE PARTITION PRIMARY SIZE==400",
                   "FORMAT FS=FAT32 LABEL=\"SDV\" QUICK", "ASSIGN LETTER=" + l, "SELECT VOLUME=" + l, "ACTIVE",
                   "EXIT"});
 }
 
 std::string SdvFlagPath(std::string_view letter) { return std::string(letter) + "\\SDV.FLG"; }
 
-std::string SdvFlagText() { return Lines({"SDV partition"}); }
+std::string SdvFlagText() { return ScriptLines({"SDV partition"}); }
 
 std::string CopySdvDataScript(std::string_view mediaRoot, std::string_view letter) {
     const std::string m(mediaRoot), l(letter);
-    return Lines({"XCOPY /S/E/Y/I/R " + m + "\\BOOT " + l + "\\BOOT\\",
+    return ScriptLines({"XCOPY /S/E/Y/I/R " + m + "\\BOOT " + l + "\\BOOT\\",
                   "XCOPY /S/E/Y/I/R " + m + "\\EFI " + l + "\\EFI\\",
                   "XCOPY /S/E/Y/I/R " + m + "\\SOURCES " + l + "\\SOURCES",
                   "XCOPY /Y/I/R " + m + "\\bootmgr " + l + "\\",
@@ -59,10 +52,10 @@ std::string CopySdvDataScript(std::string_view mediaRoot, std::string_view lette
 }
 
 std::string PatchScript(std::string_view mediaMode) {
-    std::string script = Lines({"XCOPY /Y/I/R %SystemDrive%\\KOLA-TOOL\\RunTK2.cmd Z:\\SYSTEM.SAV\\bbv\\ "});
+    std::string script = ScriptLines({"XCOPY /Y/I/R %SystemDrive%\\KOLA-TOOL\\RunTK2.cmd Z:\\SYSTEM.SAV\\bbv\\ "});
     if (mediaMode == "SSRD") return script;
     return script +
-           Lines({"XCOPY /Y/I/R %SystemDrive%\\KOLA-TOOL\\MRKORLACD.vbs Z:\\SYSTEM.SAV\\UTIL\\ ",
+           ScriptLines({"XCOPY /Y/I/R %SystemDrive%\\KOLA-TOOL\\MRKORLACD.vbs Z:\\SYSTEM.SAV\\UTIL\\ ",
                   "%SystemDrive%\\KOLA-TOOL\\RWINI.VBS write \"Z:\\SYSTEM.SAV\\UTIL\\PININST.INI\" Runthese "
                   "\"CScript C:\\SYSTEM.SAV\\UTIL\\MRKORLACD.VBS|DIS_W64FR\" none ",
                   "ECHO RP > Z:\\SYSTEM.SAV\\UTIL\\RP.FLG ",

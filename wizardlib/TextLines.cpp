@@ -3,6 +3,12 @@
 #include <cctype>
 #include <climits>
 
+std::string ScriptLines(std::initializer_list<std::string> lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {

@@ -152,3 +152,25 @@ TEST(LangSettingTest, ARemovedCodeReturnsToTheSortedSelection) {
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "JP"), 1);
     EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
 }
+
+// A list whose selected entry was taken away has no selection left: the next click on any entry, also the
+// one that moved into the taken row, enables its button again, and "Set selected as default" marks nothing.
+TEST(LangSettingTest, AfterATakeTheNextClickOnTheListCounts) {
+    Dialog d("US", {"US", "JP", "FR"});
+    d.Select(OrlaLangSetting::kMenu, "JP");
+    d.Click(OrlaLangSetting::kRemove);
+    d.Select(OrlaLangSetting::kMenu, "FR");  // the entry now in JP's row
+    EXPECT_TRUE(d.Enabled(OrlaLangSetting::kRemove));
+
+    const std::string first = d.Entries(OrlaLangSetting::kSelection).front();
+    d.Select(OrlaLangSetting::kSelection, first);
+    d.Click(OrlaLangSetting::kAdd);
+    d.Select(OrlaLangSetting::kSelection, d.Entries(OrlaLangSetting::kSelection).front());
+    EXPECT_TRUE(d.Enabled(OrlaLangSetting::kAdd));
+
+    d.Select(OrlaLangSetting::kMenu, "FR");
+    d.Click(OrlaLangSetting::kRemove);
+    d.Click(OrlaLangSetting::kSetDefault);
+    // As the list box would: no entry selected, none marked (OK then asks for a default).
+    EXPECT_EQ(d.Entries(OrlaLangSetting::kMenu), (std::vector<std::string>{"US", first}));
+}

@@ -264,6 +264,12 @@ void OrlaDialog::WriteLogFile(const std::string& text) {
     std::fwrite(bytes.data(), 1, bytes.size(), file->get());
 }
 
+void OrlaDialog::GoToPage(int page) {
+    SetCurrentPage(page);
+    ShowCurrentPage();
+    UpdateButtons();
+}
+
 void OrlaDialog::EndWizard(bool ok) {
     // Nothing may reach the parts dropped below: no more battery reports, keys or pages.
     ended_ = true;

@@ -62,6 +62,8 @@ class OrlaDialog : public MessageDialog {
     void LoadBackground();
     void ShowCurrentPage();
     void UpdateButtons();
+    // A flow's move to another page: the page number, the page shown, the buttons of its row.
+    void GoToPage(int page);
     // Hands one text to HandleLogText at once, on the calling thread.
     void LogText(const std::string& text);
     // Drops the pages, texts, mode label and log window and closes; later page, key and battery events
