@@ -5,6 +5,7 @@
 # entry, 100 ms after each phase line, 500 ms at the end) are counted from the log and shown apart.
 # usage: tools/creator-bench.sh BIN
 set -euo pipefail
+source "$(dirname "$0")/machine-lib.sh"
 bin=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/orla-creator-bench-XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
@@ -12,11 +13,6 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 now() { date +%s.%N; }
 calc() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 mtime() { stat -c %.Y "$1"; }
-drive_folder() {
-    awk -v section="[drive.$2]" '
-        /^\[/ { inside = ($0 == section) }
-        inside && $1 == "path" { sub(/^[^=]*= */, ""); print; exit }' "$1/machine.ini"
-}
 # Seconds a command line takes on machine $1.
 timed_run() {
     local start

@@ -8,16 +8,11 @@ machine=$1
 shots=$2
 bin="$(cd "$(dirname "$0")/.." && pwd)/build/bin"
 
-# The host folder of a drive letter, from machine.ini.
-drive_folder() {
-    awk -v section="[drive.$1]" '
-        /^\[/ { inside = ($0 == section) }
-        inside && $1 == "path" { sub(/^[^=]*= */, ""); print; exit }' "$machine/machine.ini"
-}
+source "$(dirname "$0")/machine-lib.sh"
 
 echo "-- the stick after the build (drive E: and its disk):"
 "$bin/orla-machine" show "$machine" | sed -n '/^Drives:/,/^Firmware:/p' | sed '$d'
-e=$(drive_folder E)
+e=$(drive_folder "$machine" E)
 echo "-- files on the stick:"
 (cd "$machine/$e" && find . -type f | sort | while read -r file; do
     printf '  %-32s %12s bytes  attributes: %s\n' "${file#./}" "$(stat -c %s "$file")" \
@@ -25,18 +20,18 @@ echo "-- files on the stick:"
 done)
 echo "-- the flag files and their bytes:"
 (cd "$machine/$e" && find . -ipath './preload/*' -type f ! -iname '*.wim' | sort |
-    while read -r flag; do printf '  %-32s %s\n' "${flag#./}" "$(od -An -c "$flag" | tr -s ' ' | head -c 60)"; done)
+    while read -r flag; do printf '  %-32s %s\n' "${flag#./}" "$(show_bytes "$flag")"; done)
 wim=$(cd "$machine/$e" && find . -ipath './sources/boot.wim' | head -n 1)
 echo "-- what the stick's boot image adds under Kola-Tool (wimlib-imagex dir):"
 wimlib-imagex info "$machine/$e/$wim" | grep -E '^(Image Count|Boot Index)'
-wimlib-imagex dir "$machine/$e/$wim" 1 --path=/Kola-Tool | sed 's/^/  /' | head -n 20
-log="$machine/$(drive_folder C)/SSRD.Log"
+wimlib-imagex dir "$machine/$e/$wim" 1 --path=/Kola-Tool | grep -v -e '/Lang/' -e '/resources/' | sed 's/^/  /'
+log="$machine/$(drive_folder "$machine" C)/SSRD.Log"
 echo "-- the log: C:\\SSRD.Log ($(wc -l <"$log") lines), its phase lines and last lines:"
-grep -a 'Vantor Phase' "$log" | sed 's/^/  /'
+grep -ao 'Vantor Phase [0-9]*' "$log" | sed 's/^/  /'
 tail -n 3 "$log"
 echo
 echo "-- events.log of the machine (what the tools changed):"
 cat "$machine/events.log"
 mkdir -p "$shots"
-cp "$machine/$(drive_folder C)"/Shots/*.png "$shots"/
+cp "$machine/$(drive_folder "$machine" C)"/Shots/*.png "$shots"/
 echo "-- screenshots of each page: $(cd "$shots" && ls | tr '\n' ' ')in $shots"

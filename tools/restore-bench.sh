@@ -5,6 +5,7 @@
 # each phase line, 1 ms after every other log text, 20 ms before the log window takes each entry) are
 # counted from the log and shown apart. usage: tools/restore-bench.sh BIN
 set -euo pipefail
+source "$(dirname "$0")/machine-lib.sh"
 bin=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/orla-restore-bench-XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
@@ -13,11 +14,6 @@ target=1.10
 now() { date +%s.%N; }
 calc() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 mtime() { stat -c %.Y "$1"; }
-drive_folder() {
-    awk -v section="[drive.$2]" '
-        /^\[/ { inside = ($0 == section) }
-        inside && $1 == "path" { sub(/^[^=]*= */, ""); print; exit }' "$1/machine.ini"
-}
 
 "$bin/orla-machine" create "$work/m" --layout restore --mode RP --languages en-US --wim-mb 600 \
     --disk-gb 16 --up-size-mb 8000 >/dev/null

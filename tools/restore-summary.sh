@@ -7,16 +7,11 @@ machine=$1
 shots=$2
 bin="$(cd "$(dirname "$0")/.." && pwd)/build/bin"
 
-# The host folder of a drive letter, from machine.ini.
-drive_folder() {
-    awk -v section="[drive.$1]" '
-        /^\[/ { inside = ($0 == section) }
-        inside && $1 == "path" { sub(/^[^=]*= */, ""); print; exit }' "$machine/machine.ini"
-}
+source "$(dirname "$0")/machine-lib.sh"
 
 echo "-- disks and drives after the restore:"
 "$bin/orla-machine" show "$machine" | sed -n '/^Drives:/,/^Firmware:/p' | sed '$d'
-z=$(drive_folder Z)
+z=$(drive_folder "$machine" Z)
 if [ -z "$z" ]; then
     echo "-- the machine has no Z: (the restore made no system partition)"
     exit 1
@@ -25,7 +20,7 @@ echo "-- files on Z: ($(find "$machine/$z" -type f | wc -l) files), the first le
 (cd "$machine/$z" && find . -maxdepth 2 | sort | sed 's|^\./||' | grep -v '^\.$' | head -n 25)
 echo "-- flag files in Z:\\SYSTEM.SAV and their bytes:"
 (cd "$machine/$z" && find . -ipath './system.sav/*' -type f \( -iname '*.flg' -o -iname '*.ini' \) | sort |
-    while read -r flag; do printf '  %-40s %s\n' "${flag#./}" "$(od -An -c "$flag" | tr -s ' ' | head -c 60)"; done)
+    while read -r flag; do printf '  %-40s %s\n' "${flag#./}" "$(show_bytes "$flag")"; done)
 log=$(cd "$machine/$z" && find . -ipath './system.sav/logs/ssrd.log' | head -n 1)
 echo "-- the log: Z:\\System.sav\\Logs\\SSRD.log ($(wc -l <"$machine/$z/$log") lines), its last lines:"
 tail -n 4 "$machine/$z/$log"
@@ -33,6 +28,6 @@ echo
 echo "-- events.log of the machine (what the tools changed):"
 cat "$machine/events.log"
 mkdir -p "$shots"
-x=$(drive_folder X)
+x=$(drive_folder "$machine" X)
 cp "$machine/$x"/Shots/*.png "$shots"/
 echo "-- screenshots of each page: $(cd "$shots" && ls | tr '\n' ' ')in $shots"
