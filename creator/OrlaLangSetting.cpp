@@ -49,8 +49,9 @@ OrlaLangSetting::OrlaLangSetting(std::string& defaultLanguage, std::vector<std::
         if (!HasEntryStartingWith(List(kMenu), QString::fromStdString(code)))
             List(kSelection)->addItem(QString::fromStdString(code));
 
-    connect(List(kSelection), &QListWidget::currentRowChanged, this, [this] { Enable(kAdd, true); });
-    connect(List(kMenu), &QListWidget::currentRowChanged, this, [this] {
+    // A selection, not the current row: a list taking the focus makes its first entry current unselected.
+    connect(List(kSelection), &QListWidget::itemSelectionChanged, this, [this] { Enable(kAdd, true); });
+    connect(List(kMenu), &QListWidget::itemSelectionChanged, this, [this] {
         Enable(kRemove, true);
         Enable(kSetDefault, true);
     });

@@ -90,7 +90,9 @@ std::unique_ptr<OrlaDialog> ShowcaseMachine::Window(OrlaProgram program) {
     OrlaDialogOptions options;
     options.programFolder = "X:\\Kit\\";
     options.openCommandWindow = [] {};
-    auto window = std::make_unique<OrlaDialog>(flow, *media_, program, options);
+    auto window = std::make_unique<OrlaDialog>(
+        program == OrlaProgram::Creator ? static_cast<OrlaFlow&>(creatorFlow) : flow, *media_, program,
+        options);
     // Every language with a file, not only the three the machine's stick lists.
     for (const std::string& code : languages_) window->Texts().LoadLanguage(code);
     window->Initialise();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creator/CreatorFlow.h"
 #include "wizardlib/OrlaDiscInfo.h"
 #include "wizardlib/ui/OrlaDialog.h"
 
@@ -31,6 +32,17 @@ class ShowcaseFlow : public OrlaFlow {
     static void Show(OrlaDialog& window, int page);
 };
 
+// The same for the creator's window, which has pages of its own.
+class CreatorShowcaseFlow : public ShowcaseFlow {
+  public:
+    std::string Title() const override { return "Flarel"; }
+    int WelcomePage() const override { return 5002; }
+    void AddPages(OrlaPageManager& pages) override { creator_.AddPages(pages); }
+
+  private:
+    mediant::CreatorFlow creator_;
+};
+
 class ShowcaseMachine {
   public:
     // Makes the machine in a fresh temporary folder with orla-machine from the program's own folder.
@@ -43,6 +55,7 @@ class ShowcaseMachine {
     std::unique_ptr<OrlaDialog> Window(OrlaProgram program = OrlaProgram::Restore);
 
     ShowcaseFlow flow;
+    CreatorShowcaseFlow creatorFlow;
 
   private:
     std::filesystem::path folder_;

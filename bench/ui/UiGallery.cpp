@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ShowcaseMachine.h"
+#include "creator/OrlaLangSetting.h"
 #include "platform/Prompt.h"
 #include "wizardlib/OrlaMessages.h"
 #include "wizardlib/ui/OrlaLogDlg.h"
@@ -70,13 +71,13 @@ int main(int argc, char** argv) {
         warning.hide();
         ++pictures;
     }
-    // The creator's own pages in the same languages: its progress page and its media done page.
+    // The creator's own pages in the same languages: welcome menu, media selection, progress, media done.
     auto creator = machine.Window(OrlaProgram::Creator);
     creator->show();
     for (const std::string& code : machine.Languages()) {
         const QString prefix = out + "/" + QString::fromStdString(code) + "_creator_";
         ShowLanguage(*creator, code);
-        for (int page : {5000, 5011, 5014}) {
+        for (int page : {5000, 5002, 5003, 5011, 5014}) {
             ShowcaseFlow::Show(*creator, page);
             if (page == 5011) {
                 QCoreApplication::sendPostedEvents();
@@ -87,6 +88,13 @@ int main(int argc, char** argv) {
         }
     }
     creator->hide();
+    // The creator's hidden language setting, with two languages in its menu.
+    std::string defaultLanguage = "US";
+    std::vector<std::string> menu = {"US", "JP"};
+    mediant::OrlaLangSetting languageSetting(defaultLanguage, menu, nullptr);
+    languageSetting.show();
+    Save(languageSetting, out + "/creator_language_setting.png");
+    languageSetting.hide();
 
     window->LogText("== SHOW DEBUG WINDOW ==");
     window->LogWindow()->resize(420, 260);
@@ -95,6 +103,6 @@ int main(int argc, char** argv) {
     window->ModeLabel()->SetModeText("Service Mode");
     window->ModeLabel()->show();
     Save(*window->ModeLabel(), out + "/mode_label.png");
-    std::printf("%d pictures in %s\n", pictures + 2, out.toStdString().c_str());
+    std::printf("%d pictures in %s\n", pictures + 3, out.toStdString().c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 // The language setting dialog: its lists, the default marker, the limits and what OK stores.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -56,6 +57,10 @@ TEST(LangSettingTest, InitialListsMarkTheDefaultAndOfferTheRestSortedByPrefix) {
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "US"), 0);
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "JP"), 0);
     EXPECT_FALSE(offered.empty());
+    // Shown, a list takes the focus: that chooses nothing yet.
+    d.dialog->show();
+    d.List(OrlaLangSetting::kMenu)->setFocus();
+    QCoreApplication::processEvents();
     for (int id : {OrlaLangSetting::kAdd, OrlaLangSetting::kRemove, OrlaLangSetting::kSetDefault})
         EXPECT_FALSE(d.Enabled(id)) << id;
 }
