@@ -128,6 +128,11 @@ TEST_F(CreatorPhaseTest, TheWholeChainMakesTheRecoveryStick) {
                                         "01Script/PreImgEnv.cmd", "01Script/RestoreBoot.cmd",
                                         "01Script/UpdateBootImg.cmd"}));
 
+    // The blank in the Temp folder's path split no path: nothing was made beside it.
+    EXPECT_EQ(
+        std::vector<std::filesystem::path>(std::filesystem::directory_iterator(machine.Drive('C') / "Users"),
+                                           std::filesystem::directory_iterator()),
+        std::vector<std::filesystem::path>{machine.Drive('C') / "Users/Orla User"});
     ASSERT_TRUE(RemoveScriptFolder());
     EXPECT_TRUE(TempContents().empty());
     EXPECT_TRUE(std::filesystem::is_directory(machine.Host(T)));
