@@ -328,7 +328,7 @@ TEST(CreatorFlowTest, TheShellsAutoPlayQuestionIsAnsweredOneBeforeAnythingElse) 
     CreatorWindow w;
     const unsigned autoPlay = orla::RegisterWindowMessage("QueryCancelAutoPlay");
     EXPECT_GE(autoPlay, orla::kFirstNamedMessage);
-    EXPECT_EQ(w.window->WindowProc(orla::Message{autoPlay, 0, 0, {}}), 1);
-    EXPECT_EQ(w.window->WindowProc(orla::Message{MSG_PHASE_DONE, 9999, 0, {}}), 0);
+    EXPECT_EQ(w.window->HandleMessage(orla::Message{autoPlay, 0, 0, {}}), 1);
+    EXPECT_EQ(w.window->HandleMessage(orla::Message{MSG_PHASE_DONE, 9999, 0, {}}), 0);
     EXPECT_EQ(w.window->CurrentPage(), 5002);
 }

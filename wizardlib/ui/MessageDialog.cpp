@@ -6,12 +6,12 @@ MessageDialog::MessageDialog(QWidget* parent) : QDialog(parent), target_(this), 
 
 bool MessageDialog::event(QEvent* event) {
     if (const Message* message = PostedMessage(event)) {
-        OnMessage(*message);
+        WindowProc(*message);
         return true;
     }
     if (event->type() == QEvent::Timer) {
         if (const int id = timers_.IdOf(static_cast<QTimerEvent*>(event))) {
-            OnMessage(Message{kTimerMessage, id, 0, {}});
+            WindowProc(Message{kTimerMessage, id, 0, {}});
             return true;
         }
     }

@@ -302,12 +302,10 @@ void OrlaDialog::ForgetCopier() {
 
 std::intptr_t OrlaDialog::WindowProc(const Message& message) {
     if (queryCancelAutoPlay_ != 0 && message.id == queryCancelAutoPlay_) return 1;
-    OnMessage(message);
-    return 0;
+    return MessageDialog::WindowProc(message);
 }
 
 void OrlaDialog::OnMessage(const Message& message) {
-    if (queryCancelAutoPlay_ != 0 && message.id == queryCancelAutoPlay_) return;
     switch (message.id) {
         case MSG_AFTER_INIT:
             LogSummary();

@@ -69,9 +69,9 @@ class OrlaDialog : public MessageDialog {
     // Drops the pages, texts, mode label and log window and closes; later page, key and battery events
     // are ignored.
     void EndWizard(bool ok);
-    // The window function: handles one message at once on the UI thread and returns the answer the
-    // sender gets (1 for "QueryCancelAutoPlay", which keeps the shell's AutoPlay away; 0 otherwise).
-    std::intptr_t WindowProc(const Message& message);
+    // Answers "QueryCancelAutoPlay" with 1 before any other handling, which keeps the shell's AutoPlay
+    // away; every other message goes on to OnMessage.
+    std::intptr_t WindowProc(const Message& message) override;
     // Runs the copy job on the copier thread. The window forgets (joins) that thread when the job's last
     // message arrives (MSG_COPY_DONE, MSG_COPY_NOSPACE, MSG_COPY_FAILED), before the flow handles it, and
     // waits for it when it goes, since the job posts to this window.
