@@ -34,10 +34,11 @@ format=$(timed_run "$m" 'DISKPART /S C:\bench\format.sp')
 unpack=$(timed_run "$m" "$image /restore F:\\SOURCES\\boot.wim C:\\bench\\mount")
 capture=$(timed_run "$m" "$image /Backup C:\\bench\\mount C:\\bench\\BOOT.WIM /BOOT")
 src="$m/$(drive_folder "$m" D)"
+mapfile -t wims < <(find "$src" -maxdepth 2 -ipath "$src/preload/*.wim")
 dst="$m/$(drive_folder "$m" E)/Preload"
 mkdir -p "$dst"
 start=$(now)
-cp "$src"/[Pp]reload/*.[Ww][Ii][Mm] "$dst"/
+cp "${wims[@]}" "$dst"/
 copy=$(calc "$(now) - $start")
 parts=$(calc "$format + $unpack + $capture + $copy")
 
@@ -64,9 +65,9 @@ log="$work/build/$(drive_folder "$work/build" C)/SSRD.Log"
 phases=$(grep -ao 'Vantor Phase' "$log" | wc -l)
 entries=$(grep -ao '\[20[0-9][0-9]/' "$log" | wc -l)
 pauses=$(calc "0.5 + $phases * 0.1 + $entries * 0.02")
-wims=$(du -cm "$src"/[Pp]reload/*.[Ww][Ii][Mm] | tail -n 1 | cut -f1)
+wim_mb=$(du -cm "${wims[@]}" | tail -n 1 | cut -f1)
 printf 'recovery WIMs %s MB; parts alone: format %.2f s, unpack %.2f s, capture %.2f s, copy (cp) %.2f s = %.2f s\n' \
-    "$wims" "$format" "$unpack" "$capture" "$copy" "$parts"
+    "$wim_mb" "$format" "$unpack" "$capture" "$copy" "$parts"
 printf 'whole build %.2f s, of which %.2f s prescribed pauses (%d phase lines, %d log texts)\n' \
     "$build" "$pauses" "$phases" "$entries"
 printf 'build without its pauses / parts alone = %s\n' "$(calc "($build - $pauses) / $parts")"
